@@ -1,0 +1,148 @@
+// casual-games: the app's entry point.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/build_list.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/testing/script.h"
+
+#ifdef CG_HAVE_DESKTOP
+#include "platform/desktop/desktop_backend.h"
+#endif
+
+namespace {
+
+std::atomic<bool> g_signalled{false};
+extern "C" void OnSignal(int) { g_signalled = true; }
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return (std::filesystem::path(xdg) / "casual-games").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (std::filesystem::path(home) / ".local" / "share" / "casual-games").string();
+  return "casual-games-data";
+}
+
+struct RunOptions {
+  bool headless = false;
+  double seconds = -1;
+  long frames = -1;
+  std::string data_dir;
+  uint64_t seed = 0;
+  bool seed_given = false;
+  std::string script;
+  std::string screenshot;
+  bool strict = false;
+};
+
+// Runs frames on a fixed step, as fast as the machine allows (headless) or
+// paced by the window.
+class Host : public engine::testing::ScriptHost {
+ public:
+  Host(engine::Engine& e, double dt) : engine_(e), dt_(dt) {}
+  engine::Engine& engine() override { return engine_; }
+  double frameDt() const override { return dt_; }
+  void RunFrame() override {
+    if (g_signalled.exchange(false)) engine_.Quit();
+    engine_.Frame(dt_);
+  }
+  bool Press(const std::string& name) override;
+  bool Screenshot(const std::string& file) override;
+
+ private:
+  engine::Engine& engine_;
+  double dt_;
+};
+
+bool Host::Press(const std::string& name) {
+  engine::Log::Errorf("press ", name, ": this build has no UI controls");
+  return false;
+}
+
+bool Host::Screenshot(const std::string& file) {
+  engine::Log::Errorf("shot ", file, ": this build cannot draw");
+  return false;
+}
+
+int Run(const RunOptions& o) {
+  std::string data_dir = o.data_dir.empty() ? DefaultDataDir() : o.data_dir;
+  std::error_code ec;
+  std::filesystem::create_directories(data_dir, ec);
+  engine::Log::SetFile((std::filesystem::path(data_dir) / "log.txt").string());
+  engine::EngineOptions eo;
+  eo.data_dir = data_dir;
+  eo.seed = o.seed_given ? o.seed : 1;
+  eo.headless = o.headless;
+  engine::Engine engine(eo);
+  engine.SetBuildList(app::MakeBuildList());
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGINT, OnSignal);
+
+  Host host(engine, 1.0 / 60.0);
+  engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
+  int status = 0;
+  if (!o.script.empty()) {
+    engine::testing::Script script;
+    if (!script.Load(o.script)) {
+      engine::Log::Error(script.error());
+      return 2;
+    }
+    if (!script.Run(host)) status = 1;
+  }
+  // With a limit, run to it; a script alone ends the run when it ends;
+  // otherwise run until the app quits (window closed, Quit, SIGTERM or SIGINT).
+  bool bounded = o.frames >= 0 || o.seconds >= 0;
+  long frames = 0;
+  while (!engine.stopped() && status == 0) {
+    if (o.frames >= 0 && frames >= o.frames) break;
+    if (o.seconds >= 0 && engine.time().unscaledTime >= o.seconds - 1e-9) break;
+    if (!bounded && !o.script.empty()) break;
+    host.RunFrame();
+    ++frames;
+  }
+  if (!o.screenshot.empty() && !host.Screenshot(o.screenshot)) status = status ? status : 1;
+  if (!engine.stopped()) {
+    engine.Quit();
+    engine.Frame(0);
+  }
+  if (o.strict && engine::Log::ErrorCount() > 0 && status == 0) {
+    std::cerr << "casual-games: " << engine::Log::ErrorCount()
+              << " error(s) were logged (--strict)\n";
+    status = 3;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Casual Games: a collection of casual games and touch toys"};
+  RunOptions o;
+  cli.add_flag("--headless", o.headless, "Run without a window (deterministic fixed frame step)");
+  cli.add_option("--seconds", o.seconds, "Stop after this many seconds of app time")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Stop after this many frames")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", o.data_dir,
+                 "Folder for settings and logs (default: $XDG_DATA_HOME/casual-games)");
+  cli.add_option("--seed", o.seed, "Seed of the random source, for replayable runs");
+  cli.add_option("--script", o.script,
+                 "Run a script of steps (wait, frames, tap, drag, press, key, shot, expect-scene)")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
+  cli.add_flag("--strict", o.strict, "Exit non-zero when any error was logged");
+  cli.set_version_flag("--version", "casual-games 0.1.0");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  o.seed_given = cli.count("--seed") > 0;
+  return Run(o);
+}

@@ -1,0 +1,922 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/log/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/settings_store.h"
+#include "engine/random/random.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+// ---- FrameQueue -----------------------------------------------------------
+
+void FrameQueue::Post(std::function<void()> fn) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(fn));
+}
+
+void FrameQueue::Drain() {
+  {
+    std::lock_guard lock(mutex_);
+    running_.swap(queue_);
+  }
+  for (auto& fn : running_) fn();
+  running_.clear();  // keeps its capacity: no allocation in a steady frame
+}
+
+size_t FrameQueue::pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+// ---- Engine ---------------------------------------------------------------
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  previous_ = g_current;
+  g_current = this;
+  time_.fixedDeltaTime = options_.fixed_delta;
+  Random::Seed(options_.seed);
+  if (!options_.data_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.data_dir, ec);
+    if (ec)
+      Log::Errorf("Engine: cannot create the data folder ", options_.data_dir, ": ", ec.message());
+  }
+  settings_ = std::make_unique<SettingsStore>(options_.data_dir);
+  Prefs::Bind(settings_.get());
+  auto kept = std::make_unique<Scene>();
+  kept->engine_ = this;
+  kept->name_ = "DontDestroyOnLoad";
+  kept->build_index_ = -1;
+  kept->handle_ = next_scene_handle_++;
+  kept->loaded_ = true;
+  kept_scene_ = kept.get();
+  scenes_.push_back(std::move(kept));
+}
+
+Engine::~Engine() {
+  tearing_down_ = true;
+  // Scenes go in reverse load order, the kept objects last.
+  while (scenes_.size() > 1) UnloadNow(*scenes_.back());
+  UnloadNow(*scenes_.front());
+  for (RoutineTask* t : routines_) {
+    if (!t->root) {
+      delete t;
+      continue;
+    }
+    t->root.destroy();
+    delete t;
+  }
+  routines_.clear();
+  for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
+  if (settings_) settings_->Commit();
+  Prefs::Bind(previous_ ? previous_->settings_.get() : nullptr);
+  settings_.reset();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("Engine: no engine is running");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+int Engine::AddHook(Phase phase, std::function<void()> fn, int order) {
+  auto& list = hooks_[static_cast<int>(phase)];
+  int id = next_hook_id_++;
+  Hook h{id, order, std::move(fn)};
+  auto it = std::upper_bound(list.begin(), list.end(), order,
+                             [](int o, const Hook& x) { return o < x.order; });
+  list.insert(it, std::move(h));
+  return id;
+}
+
+void Engine::RemoveHook(int id) {
+  for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Phase phase) {
+  auto& list = hooks_[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+// ---- The frame --------------------------------------------------------------
+
+void Engine::Frame(double dt) {
+  if (stopped_) return;
+  if (!(dt >= 0)) dt = 0;
+  clock_.store(clock_.load() + dt);
+  TimeState& t = time_;
+  t.unscaledDeltaTime = dt;
+  t.unscaledTime += dt;
+  double scaled = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+  t.frame_delta = scaled;
+  t.deltaTime = scaled;
+  t.time += scaled;
+  t.frameCount++;
+
+  // 1. input
+  RunHooks(Phase::PollInput);
+  input_.BeginFrame();
+
+  // 2. fixed steps
+  t.accumulator += scaled;
+  int max_steps = std::max(1, static_cast<int>(std::ceil(t.maximumDeltaTime / t.fixedDeltaTime)));
+  int steps = 0;
+  while (t.accumulator + 1e-9 >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+    if (steps == max_steps) {
+      t.accumulator = 0;  // too far behind: drop the rest rather than spiral
+      break;
+    }
+    t.inFixedStep = true;
+    t.deltaTime = t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    RunHooks(Phase::PhysicsStep);
+    DispatchUpdate(phase_lists_[2], 2);
+    ++fixed_step_count_;
+    ResumeRoutines(1u << static_cast<int>(WaitKind::FixedStep));
+    t.accumulator -= t.fixedDeltaTime;
+    ++steps;
+  }
+  t.inFixedStep = false;
+  t.deltaTime = scaled;
+
+  // 3. start, then update
+  RunStarts();
+  RunHooks(Phase::PreUpdate);
+  DispatchUpdate(phase_lists_[0], 0);
+
+  // 4. tweens, routines, delayed calls, animators
+  RunHooks(Phase::Tweens);
+  ResumeRoutines(
+      (1u << static_cast<int>(WaitKind::NextFrame)) | (1u << static_cast<int>(WaitKind::Seconds)) |
+      (1u << static_cast<int>(WaitKind::RealSeconds)) | (1u << static_cast<int>(WaitKind::Until)) |
+      (1u << static_cast<int>(WaitKind::While)));
+  RunInvokes();
+  RunHooks(Phase::Animators);
+
+  // 5. late update
+  DispatchUpdate(phase_lists_[1], 1);
+
+  // 6. outside callbacks
+  queue_.Drain();
+
+  // 7. end of frame
+  ResumeRoutines(1u << static_cast<int>(WaitKind::EndOfFrame));
+
+  // 8. scene loads and unloads
+  ApplySceneRequests();
+
+  // 9. destruction
+  RunDelayedDestroys();
+  FlushDestroyQueue();
+  CompactRoutines();
+
+  // 10. settings
+  settings_->Commit();
+
+  if (quit_requested_ && !stopped_) {
+    RaisePause(true);
+    std::vector<Behaviour*> all;
+    ForEachObject(
+        [&](GameObject& go) {
+          for (auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) all.push_back(b);
+          return true;
+        },
+        false);
+    for (Behaviour* b : all) b->OnApplicationQuit();
+    settings_->Commit();
+    stopped_ = true;
+    return;
+  }
+
+  // 11. draw
+  RunHooks(Phase::Draw);
+}
+
+void Engine::RaisePause(bool paused) {
+  std::vector<Ref<Behaviour>> all;
+  ForEachObject(
+      [&](GameObject& go) {
+        for (auto& c : go.components())
+          if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) all.emplace_back(b);
+        return true;
+      },
+      false);
+  for (auto& b : all)
+    if (b) b->OnApplicationPause(paused);
+  settings_->Commit();
+}
+
+void Engine::Quit() { quit_requested_ = true; }
+
+// ---- Lifecycle ---------------------------------------------------------------
+
+void Engine::OnComponentAttached(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  GameObject& go = c.gameObject();
+  if (go.pending_build_) return;        // woken when the build scope ends
+  if (!go.activeInHierarchy()) return;  // woken on first activation
+  b->awoken_ = true;
+  b->Awake();
+  if (b->enabled_ && go.activeInHierarchy()) EnableBehaviour(*b);
+}
+
+void Engine::EnableBehaviour(Behaviour& b) {
+  if (b.enabled_called_) return;
+  b.enabled_called_ = true;
+  b.OnEnable();
+  if (!b.enabled_called_) return;  // disabled itself
+  if (!b.started_) {
+    if (!b.start_queued_) {
+      b.start_queued_ = true;
+      pending_start_.push_back(&b);
+    }
+  } else {
+    AddToPhases(b);
+  }
+}
+
+void Engine::DisableBehaviour(Behaviour& b) {
+  if (!b.enabled_called_) return;
+  b.enabled_called_ = false;
+  RemoveFromPhases(b);
+  b.OnDisable();
+}
+
+void Engine::AddToPhases(Behaviour& b) {
+  auto add = [&](int i, bool dropped, int& slot) {
+    if (dropped || slot >= 0) return;
+    slot = static_cast<int>(phase_lists_[i].size());
+    phase_lists_[i].push_back(&b);
+  };
+  add(0, b.drop_update_, b.update_slot_);
+  add(1, b.drop_late_, b.late_slot_);
+  add(2, b.drop_fixed_, b.fixed_slot_);
+}
+
+void Engine::RemoveFromPhases(Behaviour& b) {
+  auto remove = [&](int i, int& slot) {
+    if (slot < 0) return;
+    phase_lists_[i][slot] = nullptr;
+    slot = -1;
+    phase_dirty_[i] = true;
+  };
+  remove(0, b.update_slot_);
+  remove(1, b.late_slot_);
+  remove(2, b.fixed_slot_);
+}
+
+void Engine::DispatchUpdate(std::vector<Behaviour*>& list, int phase) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b) continue;
+    switch (phase) {
+      case 0:
+        b->Update();
+        if (b->drop_update_ && b->update_slot_ >= 0) {
+          list[b->update_slot_] = nullptr;
+          b->update_slot_ = -1;
+          phase_dirty_[0] = true;
+        }
+        break;
+      case 1:
+        b->LateUpdate();
+        if (b->drop_late_ && b->late_slot_ >= 0) {
+          list[b->late_slot_] = nullptr;
+          b->late_slot_ = -1;
+          phase_dirty_[1] = true;
+        }
+        break;
+      default:
+        b->FixedUpdate();
+        if (b->drop_fixed_ && b->fixed_slot_ >= 0) {
+          list[b->fixed_slot_] = nullptr;
+          b->fixed_slot_ = -1;
+          phase_dirty_[2] = true;
+        }
+        break;
+    }
+  }
+  if (!phase_dirty_[phase]) return;
+  phase_dirty_[phase] = false;
+  size_t w = 0;
+  for (size_t r = 0; r < list.size(); ++r) {
+    Behaviour* b = list[r];
+    if (!b) continue;
+    list[w] = b;
+    int& slot = phase == 0 ? b->update_slot_ : (phase == 1 ? b->late_slot_ : b->fixed_slot_);
+    slot = static_cast<int>(w);
+    ++w;
+  }
+  list.resize(w);
+}
+
+void Engine::RunStarts() {
+  if (pending_start_.empty()) return;
+  std::vector<Behaviour*> list;
+  list.swap(pending_start_);
+  for (Behaviour* b : list) {
+    if (!b) continue;
+    b->start_queued_ = false;
+    if (b->started_ || !b->enabled_called_) continue;
+    b->started_ = true;
+    b->Start();
+    if (b->enabled_called_) AddToPhases(*b);
+  }
+}
+
+void Engine::RecomputeActive(GameObject& go) {
+  Transform* p = go.transform().parent();
+  bool should = go.active_self_ && (!p || p->gameObject().active_in_hierarchy_);
+  if (should == go.active_in_hierarchy_) return;
+  if (should)
+    ActivateHierarchy(go, true);
+  else
+    DeactivateHierarchy(go);
+}
+
+void Engine::ActivateHierarchy(GameObject& go, bool) {
+  go.active_in_hierarchy_ = true;
+  if (!go.pending_build_) {
+    // Copy: Awake may add components.
+    std::vector<Behaviour*> bs;
+    for (auto& c : go.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
+    for (Behaviour* b : bs) {
+      if (!go.active_in_hierarchy_) return;
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+      }
+      if (b->enabled_ && go.active_in_hierarchy_) EnableBehaviour(*b);
+    }
+  }
+  for (size_t i = 0; i < go.transform().children_.size(); ++i) {
+    GameObject& child = go.transform().children_[i]->gameObject();
+    if (child.active_self_ && !child.active_in_hierarchy_) ActivateHierarchy(child, true);
+  }
+}
+
+void Engine::DeactivateHierarchy(GameObject& go) {
+  go.active_in_hierarchy_ = false;
+  if (!go.pending_build_) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get())) {
+        DisableBehaviour(*b);
+        StopRoutinesOf(*b);
+      }
+    }
+  }
+  for (size_t i = 0; i < go.transform().children_.size(); ++i) {
+    GameObject& child = go.transform().children_[i]->gameObject();
+    if (child.active_in_hierarchy_) DeactivateHierarchy(child);
+  }
+}
+
+Engine::BuildScope::BuildScope(Engine& e) : engine_(e) { ++engine_.build_depth_; }
+
+Engine::BuildScope::~BuildScope() {
+  if (--engine_.build_depth_ > 0) return;
+  std::vector<GameObject*> built;
+  built.swap(engine_.built_objects_);
+  std::vector<std::weak_ptr<LifeToken>> alive;
+  for (GameObject* go : built) {
+    go->pending_build_ = false;
+    alive.push_back(go->life());
+  }
+  // Awake and OnEnable, object by object in creation order.
+  for (size_t i = 0; i < built.size(); ++i) {
+    if (alive[i].expired()) continue;
+    GameObject& go = *built[i];
+    if (!go.activeInHierarchy()) continue;
+    std::vector<Behaviour*> bs;
+    for (auto& c : go.components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
+    for (Behaviour* b : bs) {
+      if (alive[i].expired() || !go.activeInHierarchy()) break;
+      if (b->awoken_) continue;
+      b->awoken_ = true;
+      b->Awake();
+      if (b->enabled_ && go.activeInHierarchy()) engine_.EnableBehaviour(*b);
+    }
+  }
+}
+
+// ---- Objects -----------------------------------------------------------------
+
+GameObject& Engine::CreateObject(Scene& scene, std::string name, Transform* parent, bool rect) {
+  auto owned = std::make_unique<GameObject>();
+  GameObject& go = *owned;
+  go.name_ = std::move(name);
+  go.engine_ = this;
+  go.scene_ = parent ? &parent->gameObject().scene() : &scene;
+  go.engine_index_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  std::unique_ptr<Transform> t;
+  if (rect)
+    t = std::make_unique<RectTransform>();
+  else
+    t = std::make_unique<Transform>();
+  t->game_object_ = &go;
+  go.transform_ = t.get();
+  go.components_.push_back(std::move(t));
+  if (parent) {
+    go.transform_->parent_ = parent;
+    parent->children_.push_back(go.transform_);
+    go.active_in_hierarchy_ = parent->gameObject().active_in_hierarchy_;
+  } else {
+    go.scene_->roots_.push_back(go.transform_);
+  }
+  if (build_depth_ > 0) {
+    go.pending_build_ = true;
+    built_objects_.push_back(&go);
+  }
+  return go;
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  Scene& scene =
+      parent ? parent->gameObject().scene() : (active_scene_ ? *active_scene_ : *kept_scene_);
+  BuildScope scope(*this);
+  if (!prefab.build) {
+    Log::Errorf("Instantiate: the template '", prefab.name, "' has no recipe");
+    return CreateObject(scene, prefab.name, parent, false);
+  }
+  return prefab.build(scene, parent);
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  BuildScope scope(*this);
+  GameObject& go = Instantiate(prefab, parent);
+  go.transform().SetPosition(position);
+  go.transform().SetRotation(rotation);
+  return go;
+}
+
+void Engine::Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    delayed_destroys_.push_back({object->life(), time_.time + delay});
+    return;
+  }
+  QueueDestroy(object);
+}
+
+void Engine::QueueDestroy(Object* object) {
+  if (dynamic_cast<Transform*>(object)) {
+    Log::Error("Destroy: a Transform cannot be destroyed; destroy its object instead");
+    return;
+  }
+  if (object->destroy_pending_) return;
+  object->destroy_pending_ = true;
+  destroy_queue_.push_back(object);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    DestroyNow(*go);
+  } else if (dynamic_cast<Transform*>(object)) {
+    Log::Error("DestroyImmediate: a Transform cannot be destroyed; destroy its object instead");
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponentNow(*c);
+  }
+}
+
+void Engine::RunDelayedDestroys() {
+  if (delayed_destroys_.empty()) return;
+  std::vector<DelayedDestroy> due;
+  std::erase_if(delayed_destroys_, [&](const DelayedDestroy& d) {
+    if (d.target.expired()) return true;
+    if (d.due > time_.time) return false;
+    due.push_back(d);
+    return true;
+  });
+  for (auto& d : due)
+    if (auto token = d.target.lock()) QueueDestroy(token->object);
+}
+
+void Engine::FlushDestroyQueue() {
+  while (!destroy_queue_.empty()) {
+    std::vector<std::weak_ptr<LifeToken>> list;
+    for (Object* o : destroy_queue_) list.push_back(o->life());
+    destroy_queue_.clear();
+    for (auto& w : list) {
+      auto token = w.lock();
+      if (!token) continue;  // went with an earlier object
+      Object* o = token->object;
+      token.reset();
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(*go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(*c);
+    }
+  }
+}
+
+void Engine::DestroyNow(GameObject& root) {
+  // Collect the subtree, parent before children.
+  std::vector<GameObject*> subtree;
+  std::vector<Transform*> stack{&root.transform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    subtree.push_back(&t->gameObject());
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (GameObject* go : subtree) go->destroy_pending_ = true;
+  // Detach from the hierarchy first, so finds no longer see it.
+  if (Transform* p = root.transform().parent())
+    std::erase(p->children_, &root.transform());
+  else
+    RemoveRoot(root.transform());
+  root.transform().parent_ = nullptr;
+
+  std::vector<std::weak_ptr<LifeToken>> alive;
+  for (GameObject* go : subtree) alive.push_back(go->life());
+  // Disable, then destroy, parent first.
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    if (alive[i].expired()) continue;
+    GameObject& go = *subtree[i];
+    for (size_t k = 0; k < go.components_.size(); ++k)
+      if (auto* b = dynamic_cast<Behaviour*>(go.components_[k].get())) {
+        DisableBehaviour(*b);
+        StopRoutinesOf(*b);
+      }
+    go.active_in_hierarchy_ = false;
+  }
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    if (alive[i].expired()) continue;
+    GameObject& go = *subtree[i];
+    for (size_t k = 0; k < go.components_.size(); ++k)
+      if (auto* b = dynamic_cast<Behaviour*>(go.components_[k].get())) {
+        if (b->awoken_) {
+          b->awoken_ = false;
+          b->OnDestroy();
+        }
+        StopRoutinesOf(*b);
+        CancelInvokes(*b, {}, true);
+        std::replace(pending_start_.begin(), pending_start_.end(), b,
+                     static_cast<Behaviour*>(nullptr));
+        RemoveFromPhases(*b);
+      }
+  }
+  // Free children first.
+  for (size_t i = subtree.size(); i-- > 0;) {
+    if (alive[i].expired()) continue;
+    GameObject* go = subtree[i];
+    std::erase(built_objects_, go);
+    size_t idx = go->engine_index_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
+    if (idx + 1 != objects_.size()) {
+      objects_[idx] = std::move(objects_.back());
+      objects_[idx]->engine_index_ = idx;
+    }
+    objects_.pop_back();
+    owned.reset();
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  GameObject& go = c.gameObject();
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    DisableBehaviour(*b);
+    if (b->awoken_) {
+      b->awoken_ = false;
+      b->OnDestroy();
+    }
+    StopRoutinesOf(*b);
+    CancelInvokes(*b, {}, true);
+    std::replace(pending_start_.begin(), pending_start_.end(), b, static_cast<Behaviour*>(nullptr));
+    RemoveFromPhases(*b);
+  }
+  auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                         [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  if (it != go.components_.end()) go.components_.erase(it);
+}
+
+void Engine::RemoveRoot(Transform& t) { std::erase(t.gameObject().scene().roots_, &t); }
+
+void Engine::AddRoot(Scene& scene, Transform& t, int index) {
+  if (index < 0 || index > static_cast<int>(scene.roots_.size()))
+    scene.roots_.push_back(&t);
+  else
+    scene.roots_.insert(scene.roots_.begin() + index, &t);
+}
+
+void Engine::MoveToScene(GameObject& go, Scene& scene) {
+  go.scene_ = &scene;
+  for (Transform* c : go.transform().children_) MoveToScene(c->gameObject(), scene);
+}
+
+void Engine::KeepAcrossLoads(GameObject& object) {
+  GameObject* go = &object;
+  if (go->transform().parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root objects; keeping its root");
+    go = &go->transform().root()->gameObject();
+  }
+  if (&go->scene() == kept_scene_) return;
+  RemoveRoot(go->transform());
+  MoveToScene(*go, *kept_scene_);
+  kept_scene_->roots_.push_back(&go->transform());
+}
+
+void Engine::VisitDepthFirst(Transform& t, const std::function<bool(GameObject&)>& fn,
+                             bool include_inactive, bool& go_on) {
+  GameObject& go = t.gameObject();
+  if (!include_inactive && !go.active_in_hierarchy_) return;
+  if (!fn(go)) {
+    go_on = false;
+    return;
+  }
+  for (size_t i = 0; i < t.children_.size() && go_on; ++i)
+    VisitDepthFirst(*t.children_[i], fn, include_inactive, go_on);
+}
+
+void Engine::ForEachObject(const std::function<bool(GameObject&)>& fn, bool include_inactive) {
+  bool go_on = true;
+  auto visit_scene = [&](Scene& s) {
+    std::vector<Transform*> roots = s.roots_;
+    for (Transform* r : roots) {
+      if (!go_on) return;
+      VisitDepthFirst(*r, fn, include_inactive, go_on);
+    }
+  };
+  for (size_t i = 1; i < scenes_.size() && go_on; ++i) visit_scene(*scenes_[i]);
+  if (go_on) visit_scene(*scenes_[0]);
+}
+
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
+  return Engine::Current().Instantiate(prefab, parent);
+}
+GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
+  return Engine::Current().Instantiate(prefab, position, rotation, parent);
+}
+void DontDestroyOnLoad(GameObject& object) { object.engine().KeepAcrossLoads(object); }
+
+void Object::Destroy(Object* object, float delay) {
+  if (Engine* e = Engine::CurrentOrNull()) e->Destroy(object, delay);
+}
+void Object::DestroyImmediate(Object* object) {
+  if (Engine* e = Engine::CurrentOrNull()) e->DestroyImmediate(object);
+}
+
+// ---- Scenes ------------------------------------------------------------------
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (Transform* t : roots_) out.push_back(&t->gameObject());
+  return out;
+}
+
+GameObject& Scene::Create(std::string name, Transform* parent) {
+  return engine_->CreateObject(*this, std::move(name), parent, false);
+}
+
+GameObject& Scene::CreateUI(std::string name, Transform* parent) {
+  return engine_->CreateObject(*this, std::move(name), parent, true);
+}
+
+void Engine::SetBuildList(BuildList list) { build_list_ = std::move(list); }
+
+int Engine::BuildIndexOf(const std::string& name) const {
+  for (size_t i = 0; i < build_list_.size(); ++i)
+    if (build_list_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadScene(const std::string& name, LoadSceneMode mode,
+                                                  bool async) {
+  int index = BuildIndexOf(name);
+  if (index < 0) {
+    Log::Errorf("Scene '", name, "' couldn't be loaded because it is not in the build list");
+    return nullptr;
+  }
+  return LoadScene(index, mode, async);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadScene(int index, LoadSceneMode mode, bool async) {
+  if (index < 0 || index >= static_cast<int>(build_list_.size())) {
+    Log::Errorf("Scene with build index ", index,
+                " couldn't be loaded because it is not in the build list (", build_list_.size(),
+                " scenes)");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  scene_requests_.push_back({SceneRequest::Load, index, mode, op, async});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::UnloadScene(int index) {
+  if (!GetSceneByBuildIndex(index)) {
+    Log::Errorf("Unload: scene with build index ", index, " is not loaded");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  scene_requests_.push_back({SceneRequest::Unload, index, LoadSceneMode::Single, op, true});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::UnloadScene(const std::string& name) {
+  Scene* s = GetSceneByName(name);
+  if (!s) {
+    Log::Errorf("Unload: scene '", name, "' is not loaded");
+    return nullptr;
+  }
+  return UnloadScene(s->buildIndex());
+}
+
+void Engine::ApplySceneRequests() {
+  size_t i = 0;
+  // Requests made while applying (from Awake or the loaded event) wait for the next frame.
+  std::vector<SceneRequest> requests;
+  requests.swap(scene_requests_);
+  for (; i < requests.size(); ++i) {
+    SceneRequest& r = requests[i];
+    if (r.kind == SceneRequest::Load && r.async && !r.op->allow_activation_) {
+      r.op->progress_ = 0.9f;  // loaded, waiting for activation; later requests wait behind it
+      break;
+    }
+    if (r.kind == SceneRequest::Load) {
+      ApplyLoad(r.build_index, r.mode);
+    } else if (Scene* s = GetSceneByBuildIndex(r.build_index)) {
+      UnloadNow(*s);
+    }
+    r.op->progress_ = 1;
+    r.op->done_ = true;
+    r.op->completed.Invoke(*r.op);
+  }
+  if (i < requests.size())
+    scene_requests_.insert(scene_requests_.begin(), std::make_move_iterator(requests.begin() + i),
+                           std::make_move_iterator(requests.end()));
+}
+
+Scene* Engine::LoadSceneNow(int index, LoadSceneMode mode) {
+  if (index < 0 || index >= static_cast<int>(build_list_.size())) {
+    Log::Errorf("Scene with build index ", index,
+                " couldn't be loaded because it is not in the build list");
+    return nullptr;
+  }
+  ApplyLoad(index, mode);
+  return scenes_.back().get();
+}
+
+void Engine::ApplyLoad(int index, LoadSceneMode mode) {
+  if (mode == LoadSceneMode::Single) {
+    while (scenes_.size() > 1) UnloadNow(*scenes_.back());
+  }
+  auto owned = std::make_unique<Scene>();
+  Scene& scene = *owned;
+  scene.engine_ = this;
+  scene.name_ = build_list_[index].name;
+  scene.build_index_ = index;
+  scene.handle_ = next_scene_handle_++;
+  scenes_.push_back(std::move(owned));
+  if (mode == LoadSceneMode::Single || !active_scene_) active_scene_ = &scene;
+  {
+    BuildScope scope(*this);
+    if (build_list_[index].recipe) build_list_[index].recipe(scene);
+  }
+  scene.loaded_ = true;
+  sceneLoaded.Invoke(scene, mode);
+}
+
+void Engine::UnloadNow(Scene& scene) {
+  scene.loaded_ = false;
+  while (!scene.roots_.empty()) DestroyNow(scene.roots_.back()->gameObject());
+  if (&scene == kept_scene_) {
+    if (tearing_down_) {
+      kept_scene_ = nullptr;
+      scenes_.erase(scenes_.begin());
+    }
+    return;
+  }
+  if (!tearing_down_) sceneUnloaded.Invoke(scene);
+  auto it =
+      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+  std::unique_ptr<Scene> owned = std::move(*it);
+  scenes_.erase(it);
+  if (active_scene_ == &scene) active_scene_ = scenes_.size() > 1 ? scenes_.back().get() : nullptr;
+}
+
+bool Engine::SetActiveScene(Scene* scene) {
+  if (!scene || !scene->loaded_ || scene == kept_scene_) {
+    Log::Error("SetActiveScene: the scene is not loaded");
+    return false;
+  }
+  active_scene_ = scene;
+  return true;
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (size_t i = 1; i < scenes_.size(); ++i) out.push_back(scenes_[i].get());
+  return out;
+}
+
+Scene* Engine::GetSceneByBuildIndex(int index) const {
+  for (size_t i = 1; i < scenes_.size(); ++i)
+    if (scenes_[i]->build_index_ == index && index >= 0) return scenes_[i].get();
+  return nullptr;
+}
+
+Scene* Engine::GetSceneByName(const std::string& name) const {
+  for (size_t i = 1; i < scenes_.size(); ++i)
+    if (scenes_[i]->name_ == name) return scenes_[i].get();
+  return nullptr;
+}
+
+Scene& Engine::CreateScene(const std::string& name) {
+  auto owned = std::make_unique<Scene>();
+  Scene& scene = *owned;
+  scene.engine_ = this;
+  scene.name_ = name;
+  scene.build_index_ = -1;
+  scene.handle_ = next_scene_handle_++;
+  scene.loaded_ = true;
+  scenes_.push_back(std::move(owned));
+  if (!active_scene_) active_scene_ = &scene;
+  return scene;
+}
+
+// ---- Delayed calls -------------------------------------------------------------
+
+void Engine::RunInvokes() {
+  size_t n = invokes_.size();
+  bool any_done = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled) {
+      any_done = true;
+      continue;
+    }
+    if (invokes_[i].due > time_.time || invokes_[i].frame >= time_.frameCount) continue;
+    std::function<void()> fn = invokes_[i].fn;  // the call may add invokes
+    if (invokes_[i].rate < 0) {
+      invokes_[i].cancelled = true;
+      invokes_[i].owner->invoke_count_--;
+      any_done = true;
+    } else {
+      invokes_[i].due += std::max(invokes_[i].rate, 1e-6);
+      invokes_[i].frame = time_.frameCount;
+    }
+    if (fn) fn();
+  }
+  if (any_done) std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled; });
+}
+
+void Engine::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
+  if (owner.invoke_count_ == 0) return;
+  for (auto& p : invokes_)
+    if (!p.cancelled && p.owner == &owner && (all || p.name == name)) {
+      p.cancelled = true;
+      owner.invoke_count_--;
+    }
+}
+
+bool Engine::IsInvoking(const Behaviour& owner, std::string_view name, bool any) const {
+  if (owner.invoke_count_ == 0) return false;
+  for (auto& p : invokes_)
+    if (!p.cancelled && p.owner == &owner && (any || p.name == name)) return true;
+  return false;
+}
+
+// ---- Application ---------------------------------------------------------------
+
+void Application::Quit() {
+  if (Engine* e = Engine::CurrentOrNull()) e->Quit();
+}
+bool Application::isPlaying() { return Engine::CurrentOrNull() != nullptr; }
+std::string Application::persistentDataPath() { return Engine::Current().options().data_dir; }
+int Application::targetFrameRate() { return Engine::Current().time().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { Engine::Current().time().targetFrameRate = fps; }
+std::string Application::version() { return "0.1.0"; }
+std::string Application::systemLanguage() {
+  const char* lang = std::getenv("LANG");
+  std::string l = lang ? lang : "";
+  static const std::pair<const char*, const char*> names[] = {
+      {"de", "German"},     {"fr", "French"},   {"es", "Spanish"},   {"it", "Italian"},
+      {"pt", "Portuguese"}, {"ru", "Russian"},  {"tr", "Turkish"},   {"nl", "Dutch"},
+      {"pl", "Polish"},     {"ja", "Japanese"}, {"zh", "Chinese"},   {"ko", "Korean"},
+      {"ar", "Arabic"},     {"hi", "Hindi"},    {"id", "Indonesian"}};
+  for (auto& [code, name] : names)
+    if (l.rfind(code, 0) == 0) return name;
+  return "English";
+}
+
+}  // namespace engine

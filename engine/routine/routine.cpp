@@ -1,0 +1,175 @@
+#include "engine/routine/routine.h"
+
+#include <exception>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation) {
+    if (p.task) {
+      p.task->leaf = p.continuation;
+      p.task->wait = WaitKind::None;
+    }
+    return p.continuation;
+  }
+  if (p.task) p.task->wait = WaitKind::Done;
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Errorf("A routine stopped on an exception: ", e.what());
+  } catch (...) {
+    Log::Error("A routine stopped on an unknown exception");
+  }
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  RoutineTask* task = parent.promise().task;
+  handle_.promise().task = task;
+  handle_.promise().continuation = parent;
+  if (task) {
+    task->leaf = handle_;
+    task->wait = WaitKind::Child;
+  }
+  return handle_;
+}
+
+bool WaitAwaiter::await_ready() const {
+  if (kind == WaitKind::Until) return predicate && predicate();
+  if (kind == WaitKind::While) return !predicate || !predicate();
+  return false;
+}
+
+void WaitAwaiter::await_suspend(Routine::Handle h) {
+  RoutineTask* task = h.promise().task;
+  if (!task) return;
+  Engine& e = Engine::Current();
+  task->leaf = h;
+  task->wait = kind;
+  task->suspended_frame = e.time().frameCount;
+  task->suspended_fixed = e.fixed_step_count_;
+  if (kind == WaitKind::Seconds)
+    task->wake_at = e.time().time + amount;
+  else if (kind == WaitKind::RealSeconds)
+    task->wake_at = e.time().unscaledTime + amount;
+  task->predicate = (kind == WaitKind::Until || kind == WaitKind::While) ? predicate : nullptr;
+}
+
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!owner.gameObject().activeInHierarchy() || owner.destroy_pending()) {
+    Log::Warningf("Routine couldn't be started because '", owner.name(),
+                  "' is inactive or being destroyed");
+    return {};
+  }
+  auto* task = new RoutineTask;
+  task->id = next_routine_id_++;
+  task->owner = &owner;
+  task->root = routine.Release();
+  task->root.promise().task = task;
+  task->leaf = task->root;
+  routines_.push_back(task);
+  owner.routine_count_++;
+  RoutineHandle handle{task->id};
+  Resume(*task);
+  return handle;
+}
+
+void Engine::Resume(RoutineTask& task) {
+  task.running = true;
+  task.wait = WaitKind::None;
+  RoutineTask* prev = current_task_;
+  current_task_ = &task;
+  task.leaf.resume();
+  current_task_ = prev;
+  task.running = false;
+  if (task.stop_requested || task.wait == WaitKind::Done || task.root.done()) DestroyTask(&task);
+}
+
+void Engine::DestroyTask(RoutineTask* task) {
+  if (task->dead) return;
+  if (task->running) {
+    task->stop_requested = true;
+    return;
+  }
+  task->dead = true;
+  task->root.destroy();
+  task->root = {};
+  task->predicate = nullptr;
+  if (task->owner) task->owner->routine_count_--;
+  task->owner = nullptr;
+  routines_dirty_ = true;
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  if (!handle) return;
+  for (RoutineTask* t : routines_)
+    if (t->id == handle.id && !t->dead) {
+      DestroyTask(t);
+      return;
+    }
+}
+
+void Engine::StopRoutinesOf(Behaviour& owner) {
+  if (owner.routine_count_ == 0) return;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineTask* t = routines_[i];
+    if (!t->dead && t->owner == &owner) DestroyTask(t);
+  }
+}
+
+void Engine::ResumeRoutines(uint32_t mask) {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineTask* t = routines_[i];
+    if (t->dead || t->running || !(mask & (1u << static_cast<int>(t->wait)))) continue;
+    bool ready = false;
+    bool later_frame = time_.frameCount > t->suspended_frame;
+    switch (t->wait) {
+      case WaitKind::NextFrame:
+        ready = later_frame;
+        break;
+      case WaitKind::Seconds:
+        ready = later_frame && time_.time >= t->wake_at;
+        break;
+      case WaitKind::RealSeconds:
+        ready = later_frame && time_.unscaledTime >= t->wake_at;
+        break;
+      case WaitKind::Until:
+        ready = later_frame && t->predicate && t->predicate();
+        break;
+      case WaitKind::While:
+        ready = later_frame && (!t->predicate || !t->predicate());
+        break;
+      case WaitKind::EndOfFrame:
+        ready = true;
+        break;
+      case WaitKind::FixedStep:
+        ready = fixed_step_count_ > t->suspended_fixed;
+        break;
+      default:
+        break;
+    }
+    if (ready && !t->dead) Resume(*t);
+  }
+}
+
+void Engine::CompactRoutines() {
+  if (!routines_dirty_) return;
+  routines_dirty_ = false;
+  std::erase_if(routines_, [](RoutineTask* t) {
+    if (!t->dead) return false;
+    delete t;
+    return true;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+// Routines: waits, time scale, stopping, nesting and hosts.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/testing/harness.h"
+#include "engine/time/time.h"
+
+namespace engine {
+namespace {
+
+class Host : public Behaviour {};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  testing::Harness h;
+  Scene& scene = h.engine().CreateScene("Test");
+  Host& host = scene.Create("Host").AddComponent<Host>();
+};
+
+Routine Count(int& n, WaitAwaiter (*wait)()) {
+  for (;;) {
+    ++n;
+    co_await wait();
+  }
+}
+
+TEST_F(RoutineTest, RunsAtOnceUpToTheFirstWaitAndAZeroWaitResumesNextFrame) {
+  int steps = 0;
+  uint64_t frame_at_second = 0;
+  host.StartRoutine([](int& s, uint64_t& f) -> Routine {
+    ++s;
+    co_await Seconds(0);
+    ++s;
+    f = Time::frameCount();
+  }(steps, frame_at_second));
+  EXPECT_EQ(steps, 1);
+  uint64_t start = Time::frameCount();
+  h.Frame();
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(frame_at_second, start + 1);
+}
+
+TEST_F(RoutineTest, ScaledWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsGoOn) {
+  bool scaled = false, real = false;
+  host.StartRoutine([](bool& done) -> Routine {
+    co_await Seconds(1);
+    done = true;
+  }(scaled));
+  host.StartRoutine([](bool& done) -> Routine {
+    co_await RealSeconds(1);
+    done = true;
+  }(real));
+  Time::SetTimeScale(0);
+  h.Advance(1.5);
+  EXPECT_FALSE(scaled);
+  EXPECT_TRUE(real);
+  EXPECT_FLOAT_EQ(Time::time(), 0);
+  Time::SetTimeScale(1);
+  h.Advance(1.05);
+  EXPECT_TRUE(scaled);
+}
+
+TEST_F(RoutineTest, WaitsForSecondsConditionsAndEndOfFrame) {
+  std::vector<std::string> order;
+  bool flag = false;
+  host.StartRoutine([](std::vector<std::string>& o, bool& f) -> Routine {
+    co_await Until([&f] { return f; });
+    o.push_back("until");
+    co_await EndOfFrame();
+    o.push_back("end-of-frame");
+    co_await While([&f] { return f; });
+    o.push_back("while");
+  }(order, flag));
+  h.Frames(3);
+  EXPECT_TRUE(order.empty());
+  flag = true;
+  h.Frame();
+  EXPECT_EQ(order, (std::vector<std::string>{"until", "end-of-frame"}));
+  flag = false;
+  h.Frame();
+  EXPECT_EQ(order.back(), "while");
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
+  std::vector<int> seen;
+  auto child = [](std::vector<int>& s) -> Routine {
+    s.push_back(1);
+    co_await Seconds(0.5);
+    s.push_back(2);
+  };
+  host.StartRoutine([](std::vector<int>& s, auto make_child) -> Routine {
+    s.push_back(0);
+    co_await make_child(s);
+    s.push_back(3);
+  }(seen, child));
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  h.Advance(0.6);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(RoutineTest, StopsOnDeactivationDestructionAndRequest) {
+  int a = 0, b = 0, c = 0;
+  GameObject& other = scene.Create("Other");
+  Host& other_host = other.AddComponent<Host>();
+  host.StartRoutine(Count(a, NextFrame));
+  RoutineHandle hb = host.StartRoutine(Count(b, NextFrame));
+  other_host.StartRoutine(Count(c, NextFrame));
+  h.Frames(2);
+  EXPECT_EQ(a, 3);
+  host.StopRoutine(hb);
+  other.SetActive(false);
+  h.Frames(2);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(c, 3);
+  other.SetActive(true);  // does not come back
+  h.Frame();
+  EXPECT_EQ(c, 3);
+  Object::Destroy(&host.gameObject());
+  h.Frames(3);
+  EXPECT_EQ(a, 7) << "runs in the frame it is destroyed, then never again";
+  LogCapture log;
+  other.SetActive(false);
+  EXPECT_FALSE(other_host.StartRoutine(Count(c, NextFrame)))
+      << "an inactive object cannot start routines";
+}
+
+TEST_F(RoutineTest, ARoutineMayStopItself) {
+  int n = 0;
+  host.StartRoutine([](Host& self, int& count) -> Routine {
+    for (;;) {
+      if (++count == 3) self.StopAllRoutines();
+      co_await NextFrame();
+    }
+  }(host, n));
+  h.Frames(10);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(RoutineTest, ARoutineStartedOnAnotherBehaviourLivesAsLongAsThatOne) {
+  testing::HarnessOptions o;
+  o.build_list = {{"A", [](Scene& s) { s.Create("Caller").AddComponent<Host>(); }},
+                  {"B", [](Scene& s) { s.Create("Other").AddComponent<Host>(); }}};
+  testing::Harness h2(o);
+  h2.Boot();
+  Host* keeper = nullptr;
+  {
+    Engine::BuildScope scope(h2.engine());
+    GameObject& k = h2.engine().activeScene()->Create("Keeper");
+    keeper = &k.AddComponent<Host>();
+    DontDestroyOnLoad(k);
+  }
+  bool done = false;
+  // The caller's scene goes away while the routine, run on the kept host, waits.
+  keeper->StartRoutine([](bool& d) -> Routine {
+    co_await RealSeconds(1);
+    d = true;
+  }(done));
+  h2.engine().LoadScene("B", LoadSceneMode::Single, false);
+  h2.Advance(1.2);
+  EXPECT_EQ(h2.ActiveSceneName(), "B");
+  EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, FixedStepWaitsResumeAfterEachFixedStep) {
+  int n = 0;
+  host.StartRoutine(Count(n, FixedStep));
+  h.Advance(0.2);  // 0.2 s at a 0.02 s step
+  EXPECT_NEAR(n, 11, 1);
+  Time::SetTimeScale(0);
+  int before = n;
+  h.Advance(0.5);
+  EXPECT_EQ(n, before) << "no fixed steps at time scale 0";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: the unit and behaviour tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# a short fixed time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+
+cmake --preset test
+cmake --build --preset test -j "$jobs"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --preset test -j "$jobs"
+
+# Fuzzing: clang's libFuzzer, each target for a few seconds from its corpus.
+fuzz_seconds=${CG_FUZZ_SECONDS:-15}
+cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > build/fuzz-configure.log
+cmake --build build/fuzz -j "$jobs"
+shopt -s nullglob
+status=0
+pids=()
+for fuzzer in build/fuzz/bin/fuzz_*; do
+  name=$(basename "$fuzzer")
+  corpus=fuzz/${name#fuzz_}/corpus
+  work=build/fuzz/work/${name}
+  mkdir -p "$work"
+  args=(-max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -artifact_prefix="$work/" -print_final_stats=0)
+  ("$fuzzer" "${args[@]}" "$work" "$corpus" > "$work/log.txt" 2>&1 && echo "fuzz: $name passed" \
+     || { echo "fuzz: $name FAILED"; tail -40 "$work/log.txt"; exit 1; }) &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+exit $status
