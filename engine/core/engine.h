@@ -190,6 +190,7 @@ class Engine {
   friend class Transform;
   friend class Scene;
   friend struct WaitAwaiter;
+  friend struct ConditionAwaiter;
   friend struct Routine::promise_type;
 
   struct SceneRequest {
@@ -253,7 +254,10 @@ class Engine {
   void Resume(RoutineTask& task);
   void DestroyTask(RoutineTask* task);
   void CompactRoutines();
+  void LeaveWait(RoutineTask& task);
   RoutineTask* current_task_ = nullptr;
+  static constexpr int kWaitKinds = static_cast<int>(WaitKind::Done) + 1;
+  int wait_counts_[kWaitKinds] = {};  // suspended routines per kind of wait
 
   // Delayed calls.
   void RunInvokes();

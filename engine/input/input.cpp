@@ -98,7 +98,7 @@ void InputState::BeginFrame() {
   // Once one device's event waits, its later events wait too (their order is kept);
   // other devices go on.
   std::set<std::pair<int, int>> waiting;  // (device kind, id)
-  std::deque<RawEvent> later;
+  std::vector<RawEvent> later;  // empty vectors never allocate
   auto device = [](const RawEvent& e) {
     switch (e.kind) {
       case RawEvent::MouseButton:
@@ -206,7 +206,7 @@ void InputState::BeginFrame() {
     }
     queue_.pop_front();
   }
-  queue_ = std::move(later);
+  for (RawEvent& e : later) queue_.push_back(std::move(e));
 
   // Touch list: real touches in finger order, else the mouse as touch 0.
   touches_.clear();

@@ -41,6 +41,7 @@ class SettingsStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
 
+  // Also true for a row in the file whose value does not fit its kind (it reads as absent).
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();

@@ -42,25 +42,33 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   return handle_;
 }
 
-bool WaitAwaiter::await_ready() const {
-  if (kind == WaitKind::Until) return predicate && predicate();
-  if (kind == WaitKind::While) return !predicate || !predicate();
-  return false;
-}
-
-void WaitAwaiter::await_suspend(Routine::Handle h) {
+void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
   RoutineTask* task = h.promise().task;
   if (!task) return;
-  Engine& e = Engine::Current();
+  Engine& e = *task->engine;
   task->leaf = h;
   task->wait = kind;
-  task->suspended_frame = e.time().frameCount;
-  task->suspended_fixed = e.fixed_step_count_;
-  if (kind == WaitKind::Seconds)
-    task->wake_at = e.time().time + amount;
-  else if (kind == WaitKind::RealSeconds)
-    task->wake_at = e.time().unscaledTime + amount;
-  task->predicate = (kind == WaitKind::Until || kind == WaitKind::While) ? predicate : nullptr;
+  e.wait_counts_[static_cast<int>(kind)]++;
+  task->suspended_frame = e.time_.frameCount;
+  if (kind == WaitKind::Seconds) task->wake_at = e.time_.time + amount;
+  else if (kind == WaitKind::RealSeconds) task->wake_at = e.time_.unscaledTime + amount;
+  else if (kind == WaitKind::FixedStep) task->suspended_fixed = e.fixed_step_count_;
+}
+
+bool ConditionAwaiter::await_ready() const {
+  if (kind == WaitKind::Until) return predicate && predicate();
+  return !predicate || !predicate();
+}
+
+void ConditionAwaiter::await_suspend(Routine::Handle h) {
+  RoutineTask* task = h.promise().task;
+  if (!task) return;
+  Engine& e = *task->engine;
+  task->leaf = h;
+  task->wait = kind;
+  e.wait_counts_[static_cast<int>(kind)]++;
+  task->suspended_frame = e.time_.frameCount;
+  task->predicate = predicate;
 }
 
 RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
@@ -73,6 +81,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
   auto* task = new RoutineTask;
   task->id = next_routine_id_++;
   task->owner = &owner;
+  task->engine = this;
   task->root = routine.Release();
   task->root.promise().task = task;
   task->leaf = task->root;
@@ -85,7 +94,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
 
 void Engine::Resume(RoutineTask& task) {
   task.running = true;
-  task.wait = WaitKind::None;
+  LeaveWait(task);
   RoutineTask* prev = current_task_;
   current_task_ = &task;
   task.leaf.resume();
@@ -101,6 +110,7 @@ void Engine::DestroyTask(RoutineTask* task) {
     return;
   }
   task->dead = true;
+  LeaveWait(*task);
   task->root.destroy();
   task->root = {};
   task->predicate = nullptr;
@@ -126,7 +136,17 @@ void Engine::StopRoutinesOf(Behaviour& owner) {
   }
 }
 
+void Engine::LeaveWait(RoutineTask& task) {
+  if (task.wait != WaitKind::None && task.wait != WaitKind::Child && task.wait != WaitKind::Done)
+    wait_counts_[static_cast<int>(task.wait)]--;
+  task.wait = WaitKind::None;
+}
+
 void Engine::ResumeRoutines(uint32_t mask) {
+  int waiting = 0;
+  for (int k = 0; k < kWaitKinds; ++k)
+    if (mask & (1u << k)) waiting += wait_counts_[k];
+  if (waiting == 0) return;
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineTask* t = routines_[i];

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Behaviour;
+class Engine;
 struct RoutineTask;
 
 enum class WaitKind : uint8_t {
@@ -81,23 +82,30 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
-// The awaitables.
+// The awaitables. Each is a small value; only the condition waits hold a function.
 struct WaitAwaiter {
   WaitKind kind;
   double amount = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) noexcept;
+  void await_resume() const noexcept {}
+};
+
+struct ConditionAwaiter {
+  WaitKind kind;  // Until or While
   std::function<bool()> predicate;
   bool await_ready() const;
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
-inline WaitAwaiter Until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-inline WaitAwaiter While(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+inline WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s}; }
+inline WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0}; }
+inline ConditionAwaiter Until(std::function<bool()> p) { return {WaitKind::Until, std::move(p)}; }
+inline ConditionAwaiter While(std::function<bool()> p) { return {WaitKind::While, std::move(p)}; }
 
 // Handle to a started routine, for StopRoutine. Empty when it could not start.
 struct RoutineHandle {
@@ -110,6 +118,7 @@ struct RoutineHandle {
 struct RoutineTask {
   uint64_t id = 0;
   Behaviour* owner = nullptr;
+  Engine* engine = nullptr;
   Routine::Handle root;
   std::coroutine_handle<> leaf;  // the innermost suspended coroutine
   WaitKind wait = WaitKind::None;

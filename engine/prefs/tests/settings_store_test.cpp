@@ -37,9 +37,15 @@ Value S(std::string v) { return {K::String, 0, 0, std::move(v)}; }
 
 void Write(SettingsStore& store, const std::string& key, const Value& v) {
   switch (v.kind) {
-    case K::Int: store.SetInt(key, v.i); break;
-    case K::Float: store.SetFloat(key, v.f); break;
-    case K::String: store.SetString(key, v.s); break;
+    case K::Int:
+      store.SetInt(key, v.i);
+      break;
+    case K::Float:
+      store.SetFloat(key, v.f);
+      break;
+    case K::String:
+      store.SetString(key, v.s);
+      break;
   }
 }
 
@@ -118,11 +124,13 @@ TEST(SettingsStore, ValuesOfEachKindSurviveARestart) {
 
   // The file is readable by hand: our table, one row per key, each stored as its own type.
   RawDb raw(dir.db());
-  EXPECT_EQ(raw.Column("SELECT sql FROM sqlite_master WHERE name = 'settings'"),
-            std::vector<std::string>{
-                "CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL "
-                "CHECK(kind IN ('int','float','string')), value NOT NULL)"});
+  EXPECT_EQ(
+      raw.Column("SELECT sql FROM sqlite_master WHERE name = 'settings'"),
+      std::vector<std::string>{"CREATE TABLE settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL "
+                               "CHECK(kind IN ('int','float','string')), value NOT NULL)"});
   EXPECT_EQ(raw.Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+  EXPECT_NE(raw.Exec("INSERT INTO settings VALUES ('x', 'bool', 1)"), SQLITE_OK)
+      << "hand edits still have to name a valid kind";
   EXPECT_EQ(raw.Column("SELECT count(*) FROM settings"),
             std::vector<std::string>{std::to_string(cases.size())});
   for (const Case& c : cases) {
@@ -323,10 +331,10 @@ TEST(SettingsStore, RowsWhoseValueDoesNotFitTheirKindReadAsAbsent) {
               SQLITE_OK)
         << raw.last_error();
   }
-  const std::vector<std::string> bad = {
-      "int holding text",      "int holding digits as text", "int holding a real",
-      "int too large",         "string holding an int",      "string holding a blob",
-      "float holding text",    "float too large"};
+  const std::vector<std::string> bad = {"int holding text",      "int holding digits as text",
+                                        "int holding a real",    "int too large",
+                                        "string holding an int", "string holding a blob",
+                                        "float holding text",    "float too large"};
   LogCapture log;
   {
     SettingsStore store(dir.path());
@@ -403,7 +411,8 @@ void MakeTruncated(const TempDir& dir) {
   {
     SettingsStore store(dir.path());
     for (int i = 0; i < 3000; ++i) {
-      store.SetString("key " + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+      store.SetString("key " + std::to_string(i),
+                      std::string(100, static_cast<char>('a' + i % 26)));
     }
   }
   std::string bytes = ReadFile(dir.db());
@@ -450,14 +459,15 @@ TEST_P(BrokenFileTest, IsMovedAsideWithAnErrorAndAFreshStoreStarts) {
   EXPECT_EQ(store.GetInt("after"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SettingsStore, BrokenFileTest,
-    ::testing::Values(BrokenFile{"Garbage", MakeGarbage}, BrokenFile{"OtherSchema", MakeOtherSchema},
-                      BrokenFile{"NoPrimaryKey", MakeTableWithoutPrimaryKey},
-                      BrokenFile{"View", MakeView},
-                      BrokenFile{"ExtraRequiredColumn", MakeExtraRequiredColumn},
-                      BrokenFile{"Truncated", MakeTruncated}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SettingsStore, BrokenFileTest,
+                         ::testing::Values(BrokenFile{"Garbage", MakeGarbage},
+                                           BrokenFile{"OtherSchema", MakeOtherSchema},
+                                           BrokenFile{"NoPrimaryKey", MakeTableWithoutPrimaryKey},
+                                           BrokenFile{"View", MakeView},
+                                           BrokenFile{"ExtraRequiredColumn",
+                                                      MakeExtraRequiredColumn},
+                                           BrokenFile{"Truncated", MakeTruncated}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, ASecondBrokenFileInTheSameSecondGetsItsOwnName) {
   TempDir dir;

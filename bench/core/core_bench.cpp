@@ -1,0 +1,179 @@
+// Engine overheads against raw loops: per-frame dispatch, routine resumes,
+// and heap allocations in a steady frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <new>
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/settings_store.h"
+
+namespace {
+
+// Counting allocator: every operator new in the process is counted.
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// NOLINTNEXTLINE: paired with the malloc above
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+class Counter : public Behaviour {
+ public:
+  long ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+class Idle : public Behaviour {};
+
+
+constexpr int kComponents = 10000;
+
+void BM_UpdateDispatch(benchmark::State& state) {
+  Engine e;
+  Scene& s = e.CreateScene("Bench");
+  for (int i = 0; i < kComponents; ++i) s.Create("C").AddComponent<Counter>();
+  e.Frame(1.0 / 60);  // starts
+  TimeState& t = e.time();
+  for (auto _ : state) {
+    // Only the update phase: everything else in the frame is the same empty work.
+    e.Frame(0);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kComponents);
+  (void)t;
+}
+BENCHMARK(BM_UpdateDispatch);
+
+void BM_RawVirtualLoop(benchmark::State& state) {
+  // The same components, called straight through their virtual Update.
+  Engine e;
+  Scene& s = e.CreateScene("Bench");
+  std::vector<Behaviour*> list;
+  for (int i = 0; i < kComponents; ++i) list.push_back(&s.Create("C").AddComponent<Counter>());
+  for (auto _ : state) {
+    for (Behaviour* b : list) b->Update();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_RawVirtualLoop);
+
+class Host : public Behaviour {};
+
+Routine Forever(long& n) {
+  for (;;) {
+    ++n;
+    co_await NextFrame();
+  }
+}
+
+// 1,000 routines resumed each frame against 1,000 std::function timer callbacks.
+constexpr int kRoutines = 1000;
+
+void BM_RoutineResume(benchmark::State& state) {
+  Engine e;
+  Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
+  long n = 0;
+  for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
+  e.Frame(1.0 / 60);
+  for (auto _ : state) {
+    e.Frame(1.0 / 60);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRoutines);
+}
+BENCHMARK(BM_RoutineResume);
+
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine e;
+  e.CreateScene("Bench");
+  for (auto _ : state) e.Frame(1.0 / 60);
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_TimerCallbacks(benchmark::State& state) {
+  struct Timer {
+    double due;
+    std::function<void()> fn;
+  };
+  long n = 0;
+  std::vector<Timer> timers;
+  for (int i = 0; i < kRoutines; ++i) timers.push_back({0, [&n] { ++n; }});
+  double now = 0;
+  for (auto _ : state) {
+    now += 1.0 / 60;
+    for (Timer& t : timers)
+      if (t.due <= now) {
+        t.fn();
+        t.due = now;
+      }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRoutines);
+}
+BENCHMARK(BM_TimerCallbacks);
+
+// A settings write plus the frame's commit, on disk.
+void BM_SettingsWriteAndCommit(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / "cg-bench-prefs";
+  std::filesystem::remove_all(dir);
+  EngineOptions o;
+  o.data_dir = dir.string();
+  Engine e(o);
+  e.CreateScene("Bench");
+  int i = 0;
+  for (auto _ : state) {
+    Prefs::SetInt("score", ++i);
+    e.Frame(1.0 / 60);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SettingsWriteAndCommit);
+
+// Heap allocations in a steady frame: 1,000 idle components and 100 waiting routines.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+  Engine e;
+  Scene& s = e.CreateScene("Bench");
+  for (int i = 0; i < 1000; ++i) s.Create("Idle").AddComponent<Idle>();
+  Host& h = s.Create("H").AddComponent<Host>();
+  for (int i = 0; i < 100; ++i)
+    h.StartRoutine([]() -> Routine {
+      for (;;) co_await Seconds(1000);
+    }());
+  for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);  // past the first frames
+  long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    e.Frame(1.0 / 60);
+    ++frames;
+  }
+  long allocs = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+}
+BENCHMARK(BM_SteadyFrameAllocations);
+
+}  // namespace
+
+BENCHMARK_MAIN();
