@@ -47,7 +47,6 @@ class Counter : public Behaviour {
 
 class Idle : public Behaviour {};
 
-
 constexpr int kComponents = 10000;
 
 void BM_UpdateDispatch(benchmark::State& state) {

@@ -124,6 +124,9 @@ void Engine::Frame(double dt) {
   t.deltaTime = scaled;
   t.time += scaled;
   t.frameCount++;
+  routine_clock_.frame = t.frameCount;
+  routine_clock_.time = t.time;
+  routine_clock_.unscaled_time = t.unscaledTime;
 
   // 1. input
   RunHooks(Phase::PollInput);
@@ -143,7 +146,7 @@ void Engine::Frame(double dt) {
     t.fixedTime += t.fixedDeltaTime;
     RunHooks(Phase::PhysicsStep);
     DispatchUpdate(phase_lists_[2], 2);
-    ++fixed_step_count_;
+    ++routine_clock_.fixed_steps;
     ResumeRoutines(1u << static_cast<int>(WaitKind::FixedStep));
     t.accumulator -= t.fixedDeltaTime;
     ++steps;
@@ -280,36 +283,22 @@ void Engine::RemoveFromPhases(Behaviour& b) {
 }
 
 void Engine::DispatchUpdate(std::vector<Behaviour*>& list, int phase) {
+  // Behaviours added during the pass wait for the next one. One whose hook is
+  // the empty default takes itself out of the list (see Behaviour::DropPhase).
   size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (!b) continue;
-    switch (phase) {
-      case 0:
-        b->Update();
-        if (b->drop_update_ && b->update_slot_ >= 0) {
-          list[b->update_slot_] = nullptr;
-          b->update_slot_ = -1;
-          phase_dirty_[0] = true;
-        }
-        break;
-      case 1:
-        b->LateUpdate();
-        if (b->drop_late_ && b->late_slot_ >= 0) {
-          list[b->late_slot_] = nullptr;
-          b->late_slot_ = -1;
-          phase_dirty_[1] = true;
-        }
-        break;
-      default:
-        b->FixedUpdate();
-        if (b->drop_fixed_ && b->fixed_slot_ >= 0) {
-          list[b->fixed_slot_] = nullptr;
-          b->fixed_slot_ = -1;
-          phase_dirty_[2] = true;
-        }
-        break;
-    }
+  switch (phase) {
+    case 0:
+      for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]) b->Update();
+      break;
+    case 1:
+      for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]) b->LateUpdate();
+      break;
+    default:
+      for (size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]) b->FixedUpdate();
+      break;
   }
   if (!phase_dirty_[phase]) return;
   phase_dirty_[phase] = false;

@@ -257,7 +257,7 @@ class Engine {
   void LeaveWait(RoutineTask& task);
   RoutineTask* current_task_ = nullptr;
   static constexpr int kWaitKinds = static_cast<int>(WaitKind::Done) + 1;
-  int wait_counts_[kWaitKinds] = {};  // suspended routines per kind of wait
+  RoutineClock routine_clock_;
 
   // Delayed calls.
   void RunInvokes();
@@ -292,7 +292,6 @@ class Engine {
   std::vector<RoutineTask*> routines_;
   bool routines_dirty_ = false;
   uint64_t next_routine_id_ = 1;
-  uint64_t fixed_step_count_ = 0;
   std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
   int next_hook_id_ = 1;
   std::map<std::type_index, std::unique_ptr<Service>> services_;

@@ -28,6 +28,13 @@ void Behaviour::SetEnabled(bool enabled) {
     e.DisableBehaviour(*this);
 }
 
+void Behaviour::DropPhase(int phase) {
+  bool& drop = phase == 0 ? drop_update_ : (phase == 1 ? drop_late_ : drop_fixed_);
+  drop = true;
+  gameObject().engine().RemoveFromPhases(*this);
+  if (enabled_called_) gameObject().engine().AddToPhases(*this);  // back into the phases it keeps
+}
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

@@ -59,9 +59,9 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { drop_update_ = true; }
-  virtual void LateUpdate() { drop_late_ = true; }
-  virtual void FixedUpdate() { drop_fixed_ = true; }
+  virtual void Update() { DropPhase(0); }
+  virtual void LateUpdate() { DropPhase(1); }
+  virtual void FixedUpdate() { DropPhase(2); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -89,6 +89,8 @@ class Behaviour : public Component {
   bool started() const { return started_; }
 
  private:
+  // The default per-frame hooks call this once: the behaviour leaves that phase for good.
+  void DropPhase(int phase);
   friend class Engine;
   friend class GameObject;
   bool enabled_ = true;

@@ -98,7 +98,7 @@ void InputState::BeginFrame() {
   // Once one device's event waits, its later events wait too (their order is kept);
   // other devices go on.
   std::set<std::pair<int, int>> waiting;  // (device kind, id)
-  std::vector<RawEvent> later;  // empty vectors never allocate
+  std::vector<RawEvent> later;            // empty vectors never allocate
   auto device = [](const RawEvent& e) {
     switch (e.kind) {
       case RawEvent::MouseButton:

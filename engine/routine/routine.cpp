@@ -42,19 +42,6 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
   return handle_;
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
-  RoutineTask* task = h.promise().task;
-  if (!task) return;
-  Engine& e = *task->engine;
-  task->leaf = h;
-  task->wait = kind;
-  e.wait_counts_[static_cast<int>(kind)]++;
-  task->suspended_frame = e.time_.frameCount;
-  if (kind == WaitKind::Seconds) task->wake_at = e.time_.time + amount;
-  else if (kind == WaitKind::RealSeconds) task->wake_at = e.time_.unscaledTime + amount;
-  else if (kind == WaitKind::FixedStep) task->suspended_fixed = e.fixed_step_count_;
-}
-
 bool ConditionAwaiter::await_ready() const {
   if (kind == WaitKind::Until) return predicate && predicate();
   return !predicate || !predicate();
@@ -63,11 +50,10 @@ bool ConditionAwaiter::await_ready() const {
 void ConditionAwaiter::await_suspend(Routine::Handle h) {
   RoutineTask* task = h.promise().task;
   if (!task) return;
-  Engine& e = *task->engine;
   task->leaf = h;
   task->wait = kind;
-  e.wait_counts_[static_cast<int>(kind)]++;
-  task->suspended_frame = e.time_.frameCount;
+  task->clock->waiting[static_cast<int>(kind)]++;
+  task->suspended_frame = task->clock->frame;
   task->predicate = predicate;
 }
 
@@ -82,6 +68,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
   task->id = next_routine_id_++;
   task->owner = &owner;
   task->engine = this;
+  task->clock = &routine_clock_;
   task->root = routine.Release();
   task->root.promise().task = task;
   task->leaf = task->root;
@@ -100,7 +87,7 @@ void Engine::Resume(RoutineTask& task) {
   task.leaf.resume();
   current_task_ = prev;
   task.running = false;
-  if (task.stop_requested || task.wait == WaitKind::Done || task.root.done()) DestroyTask(&task);
+  if (task.stop_requested || task.wait == WaitKind::Done) DestroyTask(&task);
 }
 
 void Engine::DestroyTask(RoutineTask* task) {
@@ -138,30 +125,30 @@ void Engine::StopRoutinesOf(Behaviour& owner) {
 
 void Engine::LeaveWait(RoutineTask& task) {
   if (task.wait != WaitKind::None && task.wait != WaitKind::Child && task.wait != WaitKind::Done)
-    wait_counts_[static_cast<int>(task.wait)]--;
+    routine_clock_.waiting[static_cast<int>(task.wait)]--;
   task.wait = WaitKind::None;
 }
 
 void Engine::ResumeRoutines(uint32_t mask) {
   int waiting = 0;
   for (int k = 0; k < kWaitKinds; ++k)
-    if (mask & (1u << k)) waiting += wait_counts_[k];
+    if (mask & (1u << k)) waiting += routine_clock_.waiting[k];
   if (waiting == 0) return;
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineTask* t = routines_[i];
     if (t->dead || t->running || !(mask & (1u << static_cast<int>(t->wait)))) continue;
     bool ready = false;
-    bool later_frame = time_.frameCount > t->suspended_frame;
+    bool later_frame = routine_clock_.frame > t->suspended_frame;
     switch (t->wait) {
       case WaitKind::NextFrame:
         ready = later_frame;
         break;
       case WaitKind::Seconds:
-        ready = later_frame && time_.time >= t->wake_at;
+        ready = later_frame && routine_clock_.time >= t->wake_at;
         break;
       case WaitKind::RealSeconds:
-        ready = later_frame && time_.unscaledTime >= t->wake_at;
+        ready = later_frame && routine_clock_.unscaled_time >= t->wake_at;
         break;
       case WaitKind::Until:
         ready = later_frame && t->predicate && t->predicate();
@@ -173,7 +160,7 @@ void Engine::ResumeRoutines(uint32_t mask) {
         ready = true;
         break;
       case WaitKind::FixedStep:
-        ready = fixed_step_count_ > t->suspended_fixed;
+        ready = routine_clock_.fixed_steps > t->suspended_fixed;
         break;
       default:
         break;

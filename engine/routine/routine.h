@@ -82,12 +82,22 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
+// What a wait reads of its engine: the frame's clocks and the count of
+// routines waiting on each kind of wait (so empty passes are skipped).
+struct RoutineClock {
+  uint64_t frame = 0;
+  double time = 0;
+  double unscaled_time = 0;
+  uint64_t fixed_steps = 0;
+  int waiting[static_cast<int>(WaitKind::Done) + 1] = {};
+};
+
 // The awaitables. Each is a small value; only the condition waits hold a function.
 struct WaitAwaiter {
   WaitKind kind;
   double amount = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) noexcept;
+  inline void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 
@@ -119,6 +129,7 @@ struct RoutineTask {
   uint64_t id = 0;
   Behaviour* owner = nullptr;
   Engine* engine = nullptr;
+  RoutineClock* clock = nullptr;
   Routine::Handle root;
   std::coroutine_handle<> leaf;  // the innermost suspended coroutine
   WaitKind wait = WaitKind::None;
@@ -130,5 +141,21 @@ struct RoutineTask {
   bool stop_requested = false;
   bool dead = false;
 };
+
+inline void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
+  RoutineTask* task = h.promise().task;
+  if (!task) return;
+  RoutineClock& c = *task->clock;
+  task->leaf = h;
+  task->wait = kind;
+  c.waiting[static_cast<int>(kind)]++;
+  task->suspended_frame = c.frame;
+  if (kind == WaitKind::Seconds)
+    task->wake_at = c.time + amount;
+  else if (kind == WaitKind::RealSeconds)
+    task->wake_at = c.unscaled_time + amount;
+  else if (kind == WaitKind::FixedStep)
+    task->suspended_fixed = c.fixed_steps;
+}
 
 }  // namespace engine
