@@ -189,6 +189,7 @@ void Engine::Frame(double dt) {
   settings_->Commit();
 
   if (quit_requested_ && !stopped_) {
+    Log::Info("Engine: quitting (pause event, then quit event)");
     RaisePause(true);
     std::vector<Behaviour*> all;
     ForEachObject(

@@ -1,0 +1,61 @@
+// The app ends cleanly on SIGTERM and SIGINT: the pause and quit events run
+// and the settings store is committed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Waits for another process, not for time to pass: polls its log, bounded.
+bool WaitForLine(const std::filesystem::path& log, const std::string& text) {
+  for (int i = 0; i < 2000; ++i) {
+    if (ReadAll(log).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+class AppSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(AppSignal, EndsTheRunThroughPauseAndQuit) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "cg-signal-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  std::filesystem::path dir = tmpl;
+  std::string exe = CG_APP_PATH;
+  std::string data = dir.string();
+  std::vector<char*> argv{exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
+                          data.data(), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  ASSERT_TRUE(WaitForLine(dir / "log.txt", "start scene is running"));
+  kill(pid, GetParam());
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ReadAll(dir / "log.txt").find("quitting (pause event, then quit event)"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AppSignal, ::testing::Values(SIGTERM, SIGINT));
+
+}  // namespace
