@@ -34,10 +34,6 @@ class Component : public Object {
   template <typename T>
   T* GetComponentInParent() const;
 
- protected:
-  // Called once when added (or when its object is first activated).
-  virtual void OnAttached() {}
-
  private:
   friend class GameObject;
   friend class Engine;

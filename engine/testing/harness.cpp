@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/log/log.h"
+#include "engine/ui/press.h"
 
 namespace engine::testing {
 namespace {
@@ -16,11 +17,8 @@ PressFunction& PressFn() {
 void SetPressFunction(PressFunction fn) { PressFn() = std::move(fn); }
 
 bool PressButton(Engine& engine, const std::string& name) {
-  if (!PressFn()) {
-    Log::Errorf("press ", name, ": no UI module is linked");
-    return false;
-  }
-  return PressFn()(engine, name);
+  if (PressFn()) return PressFn()(engine, name);
+  return PressButtonByName(engine, name);
 }
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {

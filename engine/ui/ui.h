@@ -1,0 +1,16 @@
+#pragma once
+// Everything of the UI module in one include.
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/immediate_gui.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/press.h"
+#include "engine/ui/raycaster.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_service.h"

@@ -1,0 +1,51 @@
+#pragma once
+// Events of UI controls: listeners bound by a scene recipe ("persistent") are
+// kept apart from listeners added by code at run time, so code can clear its
+// own listeners without touching what the scene authored. Raising calls the
+// persistent listeners first, then the run-time ones, each in adding order.
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+
+namespace engine {
+
+template <typename... Args>
+class AuthoredEvent {
+ public:
+  using Listener = typename Event<Args...>::Listener;
+  using Id = typename Event<Args...>::Id;
+
+  // Run-time listeners.
+  Id AddListener(Listener fn) { return runtime_.AddListener(std::move(fn)); }
+  void RemoveListener(Id id) { runtime_.RemoveListener(id); }
+  // Removes the run-time listeners only.
+  void RemoveAllListeners() { runtime_.RemoveAllListeners(); }
+  int listenerCount() const { return runtime_.listenerCount(); }
+
+  // Authored listeners; `method` names the bound handler for logs and tools.
+  Id AddPersistentListener(Listener fn, std::string method = {}) {
+    methods_.push_back(std::move(method));
+    return persistent_.AddListener(std::move(fn));
+  }
+  int persistentListenerCount() const { return persistent_.listenerCount(); }
+  const std::string& persistentMethodName(int index) const {
+    static const std::string none;
+    return index >= 0 && index < static_cast<int>(methods_.size()) ? methods_[index] : none;
+  }
+
+  // Whether anything at all is bound.
+  bool hasBoundHandlers() const { return listenerCount() + persistentListenerCount() > 0; }
+
+  void Invoke(Args... args) {
+    persistent_.Invoke(args...);
+    runtime_.Invoke(args...);
+  }
+
+ private:
+  Event<Args...> persistent_;
+  Event<Args...> runtime_;
+  std::vector<std::string> methods_;
+};
+
+}  // namespace engine
