@@ -12,9 +12,12 @@
 #include "engine/log/log.h"
 #include "engine/testing/script.h"
 
-#ifdef CG_HAVE_DESKTOP
+#include "app/ad_placeholder.h"
+#include "engine/audio/audio_device.h"
+#include "engine/ui/press.h"
 #include "platform/desktop/desktop_backend.h"
-#endif
+#include "platform/headless/headless_backend.h"
+#include "shell/service_config.h"
 
 namespace {
 
@@ -41,34 +44,31 @@ struct RunOptions {
   bool strict = false;
 };
 
-// Runs frames on a fixed step, as fast as the machine allows (headless) or
-// paced by the window.
+// Runs frames: headless on a fixed step as fast as the machine allows, or in
+// the window paced at the target frame rate.
 class Host : public engine::testing::ScriptHost {
  public:
-  Host(engine::Engine& e, double dt) : engine_(e), dt_(dt) {}
+  Host(engine::Engine& e, platform::DesktopBackend* window) : engine_(e), window_(window) {}
   engine::Engine& engine() override { return engine_; }
-  double frameDt() const override { return dt_; }
+  double frameDt() const override { return 1.0 / 60.0; }
   void RunFrame() override {
     if (g_signalled.exchange(false)) engine_.Quit();
-    engine_.Frame(dt_);
+    engine_.Frame(window_ ? window_->PaceFrame(engine_) : 1.0 / 60.0);
   }
-  bool Press(const std::string& name) override;
-  bool Screenshot(const std::string& file) override;
+  bool Press(const std::string& name) override { return engine::PressButtonByName(engine_, name); }
+  bool Screenshot(const std::string& file) override {
+    if (window_) return window_->Screenshot(file);
+    // Headless: draw this frame with the software renderer only when asked.
+    if (!headless_.isOpen() && !headless_.Open()) return false;
+    headless_.Draw(engine_);
+    return headless_.Screenshot(file);
+  }
 
  private:
   engine::Engine& engine_;
-  double dt_;
+  platform::DesktopBackend* window_;
+  platform::HeadlessBackend headless_;
 };
-
-bool Host::Press(const std::string& name) {
-  engine::Log::Errorf("press ", name, ": this build has no UI controls");
-  return false;
-}
-
-bool Host::Screenshot(const std::string& file) {
-  engine::Log::Errorf("shot ", file, ": this build cannot draw");
-  return false;
-}
 
 int Run(const RunOptions& o) {
   std::string data_dir = o.data_dir.empty() ? DefaultDataDir() : o.data_dir;
@@ -84,7 +84,30 @@ int Run(const RunOptions& o) {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
 
-  Host host(engine, 1.0 / 60.0);
+  // The device stand-ins: the simulated ad network, analytics to
+  // analytics.jsonl, the Java side's stand-in.
+  shell::ServiceConfig services;
+  services.data_dir = data_dir;
+  services.headless = o.headless;
+  services.seed = eo.seed;
+  shell::InstallServices(engine, services);
+
+  platform::DesktopBackend window;
+  if (o.headless) {
+    // The phone's logical screen at half the reference resolution.
+    engine.screen().width = 540;
+    engine.screen().height = 960;
+  } else {
+    platform::DesktopOptions wo;
+    wo.openAudio = [&engine] { engine::OpenAudioDevice(engine); };
+    if (!window.Open(wo)) {
+      engine::Log::Error("casual-games: cannot open a window; use --headless on a machine with no display");
+      return 1;
+    }
+    window.Attach(engine);
+    app::InstallAdPlaceholder(engine);
+  }
+  Host host(engine, o.headless ? nullptr : &window);
   engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
   int status = 0;
   if (!o.script.empty()) {

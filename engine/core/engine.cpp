@@ -234,7 +234,9 @@ void Engine::OnComponentAttached(Component& c) {
   if (go.pending_build_) return;        // woken when the build scope ends
   if (!go.activeInHierarchy()) return;  // woken on first activation
   b->awoken_ = true;
+  auto alive = b->life();
   b->Awake();
+  if (alive.expired()) return;  // Awake destroyed it at once
   if (b->enabled_ && go.activeInHierarchy()) EnableBehaviour(*b);
 }
 
@@ -342,18 +344,24 @@ void Engine::RecomputeActive(GameObject& go) {
 void Engine::ActivateHierarchy(GameObject& go, bool) {
   go.active_in_hierarchy_ = true;
   if (!go.pending_build_) {
-    // Copy: Awake may add components.
-    std::vector<Behaviour*> bs;
+    // Copy: Awake may add, remove or destroy components, or the object.
+    auto go_alive = go.life();
+    std::vector<Ref<Behaviour>> bs;
     for (auto& c : go.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
-    for (Behaviour* b : bs) {
-      if (!go.active_in_hierarchy_) return;
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.emplace_back(b);
+    for (Ref<Behaviour>& ref : bs) {
+      if (go_alive.expired() || !go.active_in_hierarchy_) return;
+      Behaviour* b = ref.get();
+      if (!b) continue;
       if (!b->awoken_) {
         b->awoken_ = true;
         b->Awake();
+        if (!ref) continue;
       }
+      if (go_alive.expired()) return;
       if (b->enabled_ && go.active_in_hierarchy_) EnableBehaviour(*b);
     }
+    if (go_alive.expired()) return;
   }
   for (size_t i = 0; i < go.transform().children_.size(); ++i) {
     GameObject& child = go.transform().children_[i]->gameObject();
@@ -393,14 +401,16 @@ Engine::BuildScope::~BuildScope() {
     if (alive[i].expired()) continue;
     GameObject& go = *built[i];
     if (!go.activeInHierarchy()) continue;
-    std::vector<Behaviour*> bs;
+    std::vector<Ref<Behaviour>> bs;
     for (auto& c : go.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
-    for (Behaviour* b : bs) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.emplace_back(b);
+    for (Ref<Behaviour>& ref : bs) {
       if (alive[i].expired() || !go.activeInHierarchy()) break;
-      if (b->awoken_) continue;
+      Behaviour* b = ref.get();
+      if (!b || b->awoken_) continue;
       b->awoken_ = true;
       b->Awake();
+      if (!ref || alive[i].expired()) continue;
       if (b->enabled_ && go.activeInHierarchy()) engine_.EnableBehaviour(*b);
     }
   }

@@ -75,10 +75,12 @@ bool Behaviour::HandlesMessage(std::string_view name) const {
 }
 bool Behaviour::ReceiveMessage(std::string_view name, const std::any& arg) {
   bool handled = false;
-  for (size_t i = 0; i < messages_.size(); ++i) {
-    if (messages_[i].first != name) continue;
+  std::string wanted(name);  // the caller's text may go with a destroyed object
+  Ref<Behaviour> self(this);
+  for (size_t i = 0; self && i < messages_.size(); ++i) {
+    if (messages_[i].first != wanted) continue;
     MessageHandler h = messages_[i].second;
-    h(arg);
+    h(arg);  // may destroy this behaviour at once
     handled = true;
   }
   return handled;
@@ -328,26 +330,30 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   engine_->OnComponentAttached(ref);
 }
 
-void GameObject::SendMessage(std::string_view name, const std::any& arg,
-                             SendMessageOptions options) {
-  bool handled = false;
-  // Copy: a handler may add components.
-  std::vector<Behaviour*> behaviours;
+void GameObject::SendMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {
+  std::string wanted(name);
+  std::string own_name = name_;  // handlers may destroy this object at once
+  // Copy: a handler may add, remove or destroy components.
+  std::vector<Ref<Behaviour>> behaviours;
   for (auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
-  for (Behaviour* b : behaviours) handled |= b->ReceiveMessage(name, arg);
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  bool handled = false;
+  for (Ref<Behaviour>& b : behaviours)
+    if (b) handled |= b->ReceiveMessage(wanted, arg);
   if (!handled && options == SendMessageOptions::RequireReceiver)
-    Log::Errorf("SendMessage ", name, " has no receiver on '", name_, "'");
+    Log::Errorf("SendMessage ", wanted, " has no receiver on '", own_name, "'");
 }
 
-void GameObject::BroadcastMessage(std::string_view name, const std::any& arg,
-                                  SendMessageOptions options) {
+void GameObject::BroadcastMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {
+  std::string wanted(name);
+  std::string own_name = name_;
+  std::vector<Ref<Behaviour>> behaviours;
+  for (Behaviour* b : GetComponentsInChildren<Behaviour>(true)) behaviours.emplace_back(b);
   bool handled = false;
-  std::vector<Behaviour*> behaviours;
-  for (Behaviour* b : GetComponentsInChildren<Behaviour>(true)) behaviours.push_back(b);
-  for (Behaviour* b : behaviours) handled |= b->ReceiveMessage(name, arg);
+  for (Ref<Behaviour>& b : behaviours)
+    if (b) handled |= b->ReceiveMessage(wanted, arg);
   if (!handled && options == SendMessageOptions::RequireReceiver)
-    Log::Errorf("BroadcastMessage ", name, " has no receiver under '", name_, "'");
+    Log::Errorf("BroadcastMessage ", wanted, " has no receiver under '", own_name, "'");
 }
 
 GameObject* GameObject::Find(std::string_view name) {

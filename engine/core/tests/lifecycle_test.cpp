@@ -218,3 +218,56 @@ TEST_F(LifecycleTest, InstantiateBuildsAFreshTreeAtThePositionUnderTheParent) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class SelfDestroyer : public Behaviour {
+ public:
+  void Awake() override { Object::DestroyImmediate(&gameObject()); }
+};
+
+TEST(LifecycleEdge, AnObjectMayDestroyItselfAtOnceInAwake) {
+  testing::Harness h;
+  Scene& scene = h.engine().CreateScene("T");
+  scene.Create("Now").AddComponent<SelfDestroyer>();
+  {
+    Engine::BuildScope scope(h.engine());
+    GameObject& a = scene.Create("Built");
+    a.AddComponent<SelfDestroyer>();
+    a.AddComponent<Recorder>();
+  }
+  GameObject& late = scene.Create("Late");
+  {
+    Engine::BuildScope scope(h.engine());
+    late.SetActive(false);
+  }
+  late.AddComponent<SelfDestroyer>();
+  late.SetActive(true);
+  h.Frames(2);
+  EXPECT_EQ(GameObject::Find("Now"), nullptr);
+  EXPECT_EQ(GameObject::Find("Built"), nullptr);
+  EXPECT_EQ(GameObject::Find("Late"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LifecycleEdge, AMessageHandlerMayDestroyItsObjectAtOnce) {
+  testing::Harness h;
+  GameObject& go = h.engine().CreateScene("T").Create("Go");
+  auto& a = go.AddComponent<Recorder>();
+  go.AddComponent<Recorder>().OnMessage("Boom", [](const std::any&) { FAIL() << "its object is gone"; });
+  a.OnMessage("Boom", [&go](const std::any&) { Object::DestroyImmediate(&go); });
+  a.OnMessage("Boom", [](const std::any&) { FAIL() << "its behaviour is gone"; });
+  LogCapture log;
+  go.SendMessage("Boom");
+  EXPECT_EQ(GameObject::Find("Go"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace engine

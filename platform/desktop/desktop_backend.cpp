@@ -1,0 +1,377 @@
+#include "platform/desktop/desktop_backend.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+
+namespace platform {
+
+using engine::KeyCode;
+
+namespace {
+
+std::atomic<bool> g_stop_signal{false};
+
+extern "C" void OnStopSignal(int) { g_stop_signal.store(true); }
+
+void InstallStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
+DesktopBackend::DesktopBackend() = default;
+DesktopBackend::~DesktopBackend() { Close(); }
+
+bool DesktopBackend::Open(const DesktopOptions& options) {
+  Close();
+  options_ = options;
+  // Our own handlers turn SIGINT/SIGTERM into Engine::Quit().
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Touches come as touches; the mouse is not faked from them (nor the reverse).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Errorf("window: cannot start SDL video: ", SDL_GetError());
+    return false;
+  }
+  InstallStopSignals();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+  if (!window_) {
+    engine::Log::Errorf("window: cannot open the window: ", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  Uint32 rflags = SDL_RENDERER_TARGETTEXTURE |
+                  (options.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_ && !options.softwareRenderer) {
+    engine::Log::Warningf("window: no accelerated renderer (", SDL_GetError(),
+                          "); using the software one");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) {
+    engine::Log::Errorf("window: cannot make a renderer: ", SDL_GetError());
+    Close();
+    return false;
+  }
+  drawer_ = std::make_unique<FrameDrawer>(renderer_);
+  quit_requested_ = false;
+  g_stop_signal.store(false);
+  last_counter_ = SDL_GetPerformanceCounter();
+  // The audio device is opened here, once the window exists.
+  if (options.openAudio) options.openAudio();
+  return true;
+}
+
+void DesktopBackend::Close() {
+  Detach();
+  drawer_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  drawn_ = false;
+}
+
+void DesktopBackend::Attach(engine::Engine& engine) {
+  Detach();
+  attached_ = &engine;
+  poll_hook_ = engine.AddHook(
+      engine::Phase::PollInput, [this] { PumpEvents(*attached_); }, -1000);
+  draw_hook_ = engine.AddHook(
+      engine::Phase::Draw, [this] { Draw(*attached_); }, 1000);
+  UpdateScreen(engine);
+}
+
+void DesktopBackend::Detach() {
+  if (!attached_) return;
+  attached_->RemoveHook(poll_hook_);
+  attached_->RemoveHook(draw_hook_);
+  attached_ = nullptr;
+}
+
+void DesktopBackend::UpdateScreen(engine::Engine& engine) {
+  if (!renderer_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w > 0 && h > 0) {
+    engine.screen().width = w;
+    engine.screen().height = h;
+  }
+  engine.screen().fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // Screen sleep: "never sleep" keeps the screen saver off.
+  int want = engine.screen().sleepTimeout == engine::Screen::NeverSleep ? 1 : 2;
+  if (want != sleep_state_) {
+    if (want == 1)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+    sleep_state_ = want;
+  }
+}
+
+void DesktopBackend::WindowToScreen(float wx, float wy, float& sx, float& sy) const {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  float kx = ww > 0 ? static_cast<float>(ow) / ww : 1.f,
+        ky = wh > 0 ? static_cast<float>(oh) / wh : 1.f;
+  sx = wx * kx;
+  sy = static_cast<float>(oh) - wy * ky;
+}
+
+int DesktopBackend::FingerId(long long sdl_finger, bool allocate) {
+  auto it = fingers_.find(sdl_finger);
+  if (it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  // The lowest id not in use, as phones number their fingers.
+  int id = 0;
+  for (bool used = true; used;) {
+    used = false;
+    for (auto& [k, v] : fingers_)
+      if (v == id) {
+        used = true;
+        ++id;
+        break;
+      }
+  }
+  fingers_[sdl_finger] = id;
+  return id;
+}
+
+KeyCode DesktopBackend::MapKey(int k) {
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    default:
+      return KeyCode::None;
+  }
+}
+
+void DesktopBackend::ToggleFullscreen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
+  engine::InputInjector& in = engine.input().injector();
+  auto quit = [&] {
+    if (!quit_requested_) engine.Quit();
+    quit_requested_ = true;
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      quit();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (!minimized_) {
+            minimized_ = true;
+            engine.RaisePause(true);
+          }
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          if (minimized_) {
+            minimized_ = false;
+            engine.RaisePause(false);
+          }
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit();
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          in.SetMousePresent(true);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      float x, y;
+      WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+      in.MouseMove({x, y});
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      float x, y;
+      WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
+      in.MouseMove({x, y});
+      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+              : e.button.button == SDL_BUTTON_RIGHT  ? 1
+              : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                     : -1;
+      if (b >= 0) in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      in.MouseScroll({e.wheel.preciseX, e.wheel.preciseY});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ow = 1, oh = 1;
+      if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      engine::Vector2 p{e.tfinger.x * ow, (1.f - e.tfinger.y) * oh};
+      int id = FingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN)
+        in.TouchDown(id, p);
+      else if (e.type == SDL_FINGERMOTION)
+        in.TouchMove(id, p);
+      else {
+        in.TouchUp(id, p);
+        fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+      KeyCode k = MapKey(e.key.keysym.sym);
+      if (k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopBackend::PumpEvents(engine::Engine& engine) {
+  if (!window_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(engine, e);
+  if (g_stop_signal.exchange(false) && !quit_requested_) {
+    engine::Log::Info("window: stop signal; quitting");
+    engine.Quit();
+    quit_requested_ = true;
+  }
+  UpdateScreen(engine);
+}
+
+void DesktopBackend::Draw(engine::Engine& engine) {
+  if (!renderer_ || minimized_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  if (!frame_ || w != frame_w_ || h != frame_h_) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_) {
+      engine::Log::Errorf("window: cannot make the frame texture: ", SDL_GetError());
+      return;
+    }
+    frame_w_ = w;
+    frame_h_ = h;
+  }
+  // Draw into the frame texture, so the frame can still be read after it is shown.
+  drawer_->Draw(engine, w, h, frame_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  drawn_ = true;
+}
+
+bool DesktopBackend::Screenshot(const std::string& png_path) {
+  if (!frame_ || !drawn_) {
+    engine::Log::Errorf("screenshot ", png_path, ": no frame has been drawn");
+    return false;
+  }
+  std::vector<uint8_t> rgba;
+  SDL_SetRenderTarget(renderer_, frame_);
+  bool ok = ReadRenderPixels(renderer_, frame_w_, frame_h_, rgba);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return ok && WritePng(png_path, frame_w_, frame_h_, rgba);
+}
+
+double DesktopBackend::PaceFrame(engine::Engine& engine) {
+  int fps =
+      engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : options_.defaultFrameRate;
+  if (fps <= 0) fps = 60;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double budget = 1.0 / fps;
+  Uint64 now = SDL_GetPerformanceCounter();
+  double elapsed = (now - last_counter_) / freq;
+  if (elapsed < budget) {
+    Uint32 ms = static_cast<Uint32>((budget - elapsed) * 1000.0);
+    if (ms > 0) SDL_Delay(ms);
+    // The last part of a millisecond is waited out without sleeping.
+    while ((SDL_GetPerformanceCounter() - last_counter_) / freq < budget) {
+    }
+    now = SDL_GetPerformanceCounter();
+    elapsed = (now - last_counter_) / freq;
+  }
+  last_counter_ = now;
+  return elapsed;
+}
+
+const DrawStats& DesktopBackend::stats() const {
+  static const DrawStats none;
+  return drawer_ ? drawer_->stats() : none;
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#pragma once
+// The SDL2 window: a resizable portrait window, input from SDL events into the
+// engine's injector, frame pacing, and drawing through the same frame drawer
+// as the headless backend.
+//
+// The game's logical screen is the window's drawable size in pixels: the
+// engine's ScreenState follows it, and window coordinates are turned into
+// screen pixels with the origin at the bottom-left, y up.
+//
+// A run, as the app drives it:
+//   platform::DesktopBackend window;
+//   if (!window.Open({})) return 1;      // window, renderer, signal handlers
+//   window.Attach(engine);               // input at PollInput, drawing at Draw
+//   while (!engine.stopped()) engine.Frame(window.PaceFrame(engine));
+//   window.Screenshot("shot.png");       // the last frame drawn
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/headless/frame_drawer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class Engine;
+enum class KeyCode : int;
+}  // namespace engine
+
+namespace platform {
+
+struct DesktopOptions {
+  std::string title = "Casual Games";
+  int width = 540;  // window size (screen coordinates)
+  int height = 960;
+  bool fullscreen = false;
+  bool softwareRenderer = false;  // force SDL's software renderer
+  bool hidden = false;            // no visible window (tests)
+  int defaultFrameRate = 60;      // when the engine sets no target frame rate
+  // Called once the window is open: the place where the audio device is
+  // opened (SDL's audio subsystem is not started by the window).
+  std::function<void()> openAudio;
+};
+
+class DesktopBackend {
+ public:
+  DesktopBackend();
+  ~DesktopBackend();
+  DesktopBackend(const DesktopBackend&) = delete;
+  DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+  bool Open(const DesktopOptions& options);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Registers PumpEvents on PollInput and Draw on Draw for this engine.
+  void Attach(engine::Engine& engine);
+  void Detach();
+
+  // Reads every pending SDL event: input into the engine's injector, window
+  // size into its screen, minimise/restore as pause events, close and
+  // SIGINT/SIGTERM as Engine::Quit().
+  void PumpEvents(engine::Engine& engine);
+  void HandleEvent(engine::Engine& engine, const SDL_Event& event);
+  // Draws every camera and canvas, then shows the frame.
+  void Draw(engine::Engine& engine);
+  // Writes the last drawn frame as PNG.
+  bool Screenshot(const std::string& png_path);
+  // Waits out the rest of the frame at the target frame rate and returns the
+  // real seconds since the previous call (the next frame's delta).
+  double PaceFrame(engine::Engine& engine);
+
+  bool quit_requested() const { return quit_requested_; }
+  bool minimized() const { return minimized_; }
+  void ToggleFullscreen();
+  const DrawStats& stats() const;
+
+  // SDL key code -> engine key (None when unmapped).
+  static engine::KeyCode MapKey(int sdl_keycode);
+  // Window coordinates -> screen pixels (y up).
+  void WindowToScreen(float wx, float wy, float& sx, float& sy) const;
+
+ private:
+  void UpdateScreen(engine::Engine& engine);
+  int FingerId(long long sdl_finger, bool allocate);
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;
+  int frame_w_ = 0, frame_h_ = 0;
+  std::unique_ptr<FrameDrawer> drawer_;
+  DesktopOptions options_;
+  bool quit_requested_ = false;
+  bool minimized_ = false;
+  bool drawn_ = false;
+  int sleep_state_ = 0;
+  std::map<long long, int> fingers_;
+  unsigned long long last_counter_ = 0;
+  engine::Engine* attached_ = nullptr;
+  int poll_hook_ = 0, draw_hook_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+// Frames drawn with the software renderer, checked pixel by pixel.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log/log.h"
+#include "engine/render/light.h"
+#include "engine/render/particles.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/immediate_gui.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/tests/draw_fixture.h"
+
+namespace platform {
+namespace {
+
+using namespace engine;
+using testing::Near;
+
+const Color kBlue{0.1f, 0.2f, 0.6f, 1};
+
+class HeadlessDraw : public ::testing::Test {
+ protected:
+  HeadlessDraw() { EXPECT_TRUE(backend.Open()); }
+  testing::Pixels Draw() {
+    h.Frame();
+    backend.Draw(h.engine());
+    testing::Pixels p;
+    EXPECT_TRUE(backend.ReadPixels(p.rgba, p.width, p.height));
+    return p;
+  }
+  engine::testing::Harness h{testing::Screen(100, 100)};
+  Scene& scene = h.engine().CreateScene("T");
+  HeadlessBackend backend;
+};
+
+TEST_F(HeadlessDraw, SpritesOverTheBackgroundInSortingOrder) {
+  testing::OrthoCamera(scene, 5, kBlue);  // 10 pixels a unit
+  auto& red = scene.Create("Red").AddComponent<SpriteRenderer>();
+  red.SetSprite(testing::Square("red", Color::Red()));
+  auto& green = scene.Create("Green").AddComponent<SpriteRenderer>();
+  green.SetSprite(testing::Square("green", Color::Green()));
+  green.transform().SetPosition({0.5f, 0, 0});
+  green.SetSortingOrder(1);
+  auto p = Draw();
+  ASSERT_EQ(p.width, 100);
+  EXPECT_TRUE(Near(p.At(10, 10), kBlue));
+  EXPECT_TRUE(Near(p.At(47, 50), Color::Red()));
+  EXPECT_TRUE(Near(p.At(52, 50), Color::Green()));
+  EXPECT_TRUE(Near(p.At(58, 50), Color::Green()));
+  green.SetSortingOrder(-1);
+  p = Draw();
+  EXPECT_TRUE(Near(p.At(52, 50), Color::Red()));
+  // Tint and disabling.
+  red.color = Color(1, 1, 1, 0.5f) * Color::Red();
+  red.SetEnabled(false);
+  p = Draw();
+  EXPECT_TRUE(Near(p.At(47, 50), kBlue));
+  EXPECT_EQ(backend.stats().sprites, 1);
+}
+
+TEST_F(HeadlessDraw, RoundSpritesLeaveTheirCornersClearAndFlipsMirror) {
+  testing::OrthoCamera(scene, 5, kBlue);
+  auto& dot = scene.Create("Dot").AddComponent<SpriteRenderer>();
+  dot.SetSprite(testing::Square("dot", Color::White(), 100, SpriteRecipe::Shape::Circle));
+  dot.transform().SetLocalScale({4, 4, 1});  // 40 pixels across
+  auto& half = scene.Create("Half").AddComponent<SpriteRenderer>();
+  SpriteRecipe r;
+  r.width = r.height = 100;
+  r.gradient = SpriteRecipe::Gradient::Horizontal;
+  r.fill = Color::Black();
+  r.fill2 = Color::Red();
+  half.SetSprite(Sprite::Make("grad", r));
+  half.transform().SetPosition({-4, -4, 0});
+  auto p = Draw();
+  EXPECT_TRUE(Near(p.At(50, 50), Color::White()));
+  EXPECT_TRUE(Near(p.At(31, 31), kBlue));  // inside the quad, outside the circle
+  float left = p.At(6, 10).r, right = p.At(14, 10).r;
+  EXPECT_LT(left, right);
+  half.flipX = true;
+  p = Draw();
+  EXPECT_GT(p.At(6, 10).r, p.At(14, 10).r);
+}
+
+TEST_F(HeadlessDraw, MeshesLinesAndParticles) {
+  auto& cam = testing::OrthoCamera(scene, 5, Color::Black());
+  (void)cam;
+  GameObject& cube = Primitives::Create(scene, PrimitiveType::Cube);
+  cube.transform().SetLocalScale({2, 2, 2});
+  cube.transform().SetPosition({-2.5f, 2.5f, 0});
+  cube.GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Make("Unlit/Color"));
+  cube.GetComponent<MeshRenderer>()->material().SetColor(Color::Yellow());
+  auto& line = scene.Create("Line").AddComponent<LineRenderer>();
+  line.SetPositions({{-4, -2, 0}, {4, -2, 0}});
+  line.SetWidth(0.4f);
+  line.SetColor(Color::Green());
+  auto& ps = scene.Create("Sparks").AddComponent<ParticleSystem>();
+  ps.main.playOnAwake = false;
+  ps.main.startSpeed = 0;
+  ps.main.startSize = 1.5f;
+  ps.main.startColor = Color::Red();
+  ps.shape.enabled = false;
+  ps.transform().SetPosition({2.5f, 2.5f, 0});
+  ps.Emit(1);
+  auto p = Draw();
+  EXPECT_TRUE(Near(p.At(25, 75), Color::Yellow()));
+  EXPECT_TRUE(Near(p.At(25, 50), Color::Black()));
+  EXPECT_TRUE(Near(p.At(50, 30), Color::Green()));
+  EXPECT_TRUE(Near(p.At(50, 36), Color::Black()));
+  EXPECT_GT(p.At(75, 75).r, 0.5f);
+  EXPECT_EQ(backend.stats().triangles, 2);  // the cube's front face only
+  EXPECT_EQ(backend.stats().lines, 1);
+  EXPECT_EQ(backend.stats().particles, 1);
+}
+
+TEST_F(HeadlessDraw, LitMeshesAreShadedByTheirLights) {
+  auto& cam = testing::OrthoCamera(scene, 5, Color::Black());
+  (void)cam;
+  GameObject& cube = Primitives::Create(scene, PrimitiveType::Cube);
+  cube.transform().SetLocalScale({4, 4, 4});
+  auto& light = scene.Create("Sun").AddComponent<Light>();
+  light.transform().SetRotation(Quaternion::LookRotation({0, 0, 1}));  // shining into the screen
+  RenderSettings::SetAmbientLight(Color::Black());
+  auto p = Draw();
+  EXPECT_TRUE(Near(p.At(50, 50), Color::White()));
+  light.intensity = 0.5f;
+  p = Draw();
+  EXPECT_NEAR(p.At(50, 50).r, 0.5f, 0.02f);
+  light.SetEnabled(false);  // no light: the default one lights it partly
+  p = Draw();
+  EXPECT_GT(p.At(50, 50).r, 0.2f);
+}
+
+TEST_F(HeadlessDraw, ACameraCanDrawIntoARenderTextureShownByAnother) {
+  testing::OrthoCamera(scene, 5, Color::Black());
+  auto rt = RenderTexture::Make(16, 16);
+  auto& second = scene.Create("Second").AddComponent<Camera>();
+  second.orthographic = true;
+  second.clearFlags = CameraClearFlags::SolidColor;
+  second.backgroundColor = Color::Green();
+  second.targetTexture = rt;
+  second.cullingMask = 1u << 8;
+  second.depth = 5;  // drawn first anyway: it fills a texture
+  GameObject& quad = Primitives::Create(scene, PrimitiveType::Quad);
+  quad.transform().SetLocalScale({4, 4, 1});
+  auto& mr = *quad.GetComponent<MeshRenderer>();
+  mr.SetSharedMaterial(Material::Make("Unlit/Texture"));
+  mr.material().SetMainTexture(rt);
+  auto p = Draw();
+  EXPECT_TRUE(Near(p.At(50, 50), Color::Green()));
+  EXPECT_TRUE(Near(p.At(10, 10), Color::Black()));
+  EXPECT_EQ(backend.stats().cameras, 2);
+}
+
+TEST_F(HeadlessDraw, UiImagesFillAndTextsShow) {
+  GameObject& canvas_go = scene.CreateUI("Canvas");
+  auto& canvas = canvas_go.AddComponent<Canvas>();
+  canvas.scaleMode = ScaleMode::ConstantPixelSize;
+  GameObject& bar = scene.CreateUI("Bar", &canvas_go.transform());
+  bar.rectTransform()->Stretch();
+  auto& img = bar.AddComponent<Image>();
+  img.color = Color::Red();
+  img.type = ImageType::Filled;
+  img.fillMethod = FillMethod::Horizontal;
+  img.SetFillAmount(0.5f);
+  GameObject& label = scene.CreateUI("Label", &canvas_go.transform());
+  label.rectTransform()->SetSizeDelta({100, 40});
+  label.rectTransform()->SetAnchoredPosition({0, -25});
+  auto& text = label.AddComponent<Text>();
+  text.text = "MM";
+  text.fontSize = 30;
+  text.color = Color::White();
+  text.alignment = TextAnchor::MiddleCenter;
+  auto p = Draw();
+  EXPECT_TRUE(Near(p.At(25, 80), Color::Red()));
+  EXPECT_TRUE(Near(p.At(75, 80), Color::Black()));
+  int white = 0;
+  for (int y = 5; y < 45; ++y)
+    for (int x = 0; x < 100; ++x) white += p.At(x, y).g > 0.8f;
+  EXPECT_GT(white, 40);
+  EXPECT_EQ(backend.stats().texts, 1);
+  // A canvas group's alpha fades everything under it.
+  canvas_go.AddComponent<CanvasGroup>().alpha = 0;
+  p = Draw();
+  EXPECT_TRUE(Near(p.At(25, 80), Color::Black()));
+}
+
+TEST_F(HeadlessDraw, ScreenshotsRoundTripThroughPng) {
+  testing::OrthoCamera(scene, 5, kBlue);
+  auto& red = scene.Create("Red").AddComponent<SpriteRenderer>();
+  red.SetSprite(testing::Square("red", Color::Red()));
+  auto p = Draw();
+  std::string path = h.dataDir() + "/shot.png";
+  ASSERT_TRUE(backend.Screenshot(path));
+  int w, hh, n;
+  unsigned char* data = stbi_load(path.c_str(), &w, &hh, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(hh, 100);
+  EXPECT_TRUE(std::equal(p.rgba.begin(), p.rgba.end(), data));
+  stbi_image_free(data);
+  LogCapture log;
+  EXPECT_FALSE(backend.Screenshot(h.dataDir() + "/no/such/dir/x.png"));
+  EXPECT_TRUE(log.Contains("cannot write", LogLevel::Error));
+}
+
+TEST(HeadlessBackendTest, ReadingBeforeAnyDrawIsAnErrorAndTheFrameFollowsTheScreen) {
+  engine::testing::Harness h{testing::Screen(64, 48)};
+  HeadlessBackend backend;
+  ASSERT_TRUE(backend.Open());
+  LogCapture log;
+  std::vector<uint8_t> px;
+  int w, hh;
+  EXPECT_FALSE(backend.ReadPixels(px, w, hh));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  backend.Attach(h.engine());
+  h.Frame();
+  ASSERT_TRUE(backend.ReadPixels(px, w, hh));
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(hh, 48);
+  h.engine().screen().width = 32;
+  h.Frame();
+  EXPECT_EQ(backend.width(), 32);
+  backend.Detach();
+}
+
+}  // namespace
+}  // namespace platform
