@@ -14,6 +14,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --preset test -j "$jobs"
 
+# The app in a real X11 window (Xvfb), writing its frame as PNG. SDL's X11
+# and GL libraries keep a few allocations LeakSanitizer reports as leaks.
+if command -v xvfb-run > /dev/null; then
+  env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1024x768x24" \
+    build/test/app/casual-games --frames 30 --screenshot build/test/xvfb-shot.png \
+    --data-dir build/test/xvfb-data --strict
+  test -s build/test/xvfb-shot.png
+  echo "window under Xvfb: passed"
+fi
+
 # Fuzzing: clang's libFuzzer, each target for a few seconds from its corpus.
 fuzz_seconds=${CG_FUZZ_SECONDS:-15}
 cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo > build/fuzz-configure.log
