@@ -1,26 +1,15 @@
 #include "app/build_list.h"
 
-#include "engine/core/engine.h"
-#include "engine/log/log.h"
+#include "shell/content/scenes.h"
+#include "shell/hub/entry_scenes.h"
 
 namespace app {
-namespace {
 
-// Until the shell's start-up scene arrives, index 0 is a small start scene
-// that says the engine is up.
-class StartProbe : public engine::Behaviour {
- public:
-  void Start() override { engine::Log::Info("casual-games: the start scene is running"); }
-};
-
-void BuildStartScene(engine::Scene& scene) { scene.Create("Start").AddComponent<StartProbe>(); }
-
-}  // namespace
-
+// The shell's scenes at their fixed indices (StartupScene 0, "_MainMenu" 1,
+// HomeTransition 25, GameBarOverlay 26) and every entry scene that the
+// entry rooms linked into the app have registered.
 engine::BuildList MakeBuildList() {
-  engine::BuildList list;
-  list.push_back({"StartupScene", BuildStartScene});
-  return list;
+  return shell::content::MakeBuildList(shell::EntryScenes::Registered());
 }
 
 }  // namespace app

@@ -109,6 +109,7 @@ int Run(const RunOptions& o) {
   }
   Host host(engine, o.headless ? nullptr : &window);
   engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
+  engine::Log::Infof("casual-games: running, data in ", data_dir);
   int status = 0;
   if (!o.script.empty()) {
     engine::testing::Script script;

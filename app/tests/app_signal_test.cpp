@@ -45,8 +45,9 @@ TEST_P(AppSignal, EndsTheRunThroughPauseAndQuit) {
                           data.data(), nullptr};
   pid_t pid;
   ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-  ASSERT_TRUE(WaitForLine(dir / "log.txt", "start scene is running"));
-  kill(pid, GetParam());
+  bool started = WaitForLine(dir / "log.txt", "casual-games: running");
+  kill(pid, started ? GetParam() : SIGKILL);  // never leave the app running
+  ASSERT_TRUE(started) << "the app did not start";
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";

@@ -7,31 +7,6 @@
 
 namespace engine {
 
-KeyCode KeyFromName(std::string_view raw) {
-  std::string n;
-  for (char c : raw) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const std::map<std::string, KeyCode, std::less<>> names = {
-      {"escape", KeyCode::Escape},     {"back", KeyCode::Escape},
-      {"space", KeyCode::Space},       {"return", KeyCode::Return},
-      {"enter", KeyCode::Return},      {"backspace", KeyCode::Backspace},
-      {"tab", KeyCode::Tab},           {"left", KeyCode::LeftArrow},
-      {"right", KeyCode::RightArrow},  {"up", KeyCode::UpArrow},
-      {"down", KeyCode::DownArrow},    {"pageup", KeyCode::PageUp},
-      {"pagedown", KeyCode::PageDown}, {"f11", KeyCode::F11},
-      {"f12", KeyCode::F12},           {"shift", KeyCode::LeftShift},
-      {"ctrl", KeyCode::LeftControl}};
-  if (auto it = names.find(n); it != names.end()) return it->second;
-  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'a'));
-  if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
-  if (n.size() >= 2 && n[0] == 'f') {
-    int f = std::atoi(n.c_str() + 1);
-    if (f >= 1 && f <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + f - 1);
-  }
-  return KeyCode::None;
-}
-
 void InputInjector::MouseMove(Vector2 p) {
   state_.queue_.push_back({InputState::RawEvent::MouseMove, 0, false, {p.x, p.y, 0}, {}});
 }

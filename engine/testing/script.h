@@ -41,6 +41,8 @@ class ScriptHost {
 
 class Script {
  public:
+  // The longest wait or drag a step may ask for.
+  static constexpr double kMaxStepSeconds = 24 * 3600;
   // Parses; on a malformed line returns false with error() naming it.
   bool Parse(const std::string& text, const std::string& source_name = "script");
   bool Load(const std::string& path);

@@ -28,7 +28,8 @@ TEST(Script, ParsesEveryStepAndNamesTheLineOfAMalformedOne) {
   EXPECT_EQ(s.steps()[4].text, "Play Button");
   EXPECT_EQ(s.steps()[2].line, 4);
   for (const char* bad :
-       {"wait", "wait -1", "tap 1", "frames x", "key nowhere", "jump 3", "tap 1 2 3"}) {
+       {"wait", "wait -1", "tap 1", "frames x", "key nowhere", "jump 3", "tap 1 2 3", "wait 1e300",
+                          "drag 0 0 1 1 1e9", "key f4294967297", "key f1x"}) {
     Script b;
     EXPECT_FALSE(b.Parse(std::string("frames 1\n") + bad, "walk.txt")) << bad;
     EXPECT_NE(b.error().find("walk.txt:2"), std::string::npos) << b.error();

@@ -1,0 +1,52 @@
+#pragma once
+// Boots the block puzzle's scene in the test harness.
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs.h"
+#include "engine/testing/harness.h"
+#include "engine/ui/press.h"
+#include "games/blockpuzzle/content/tilewick_scene.h"
+#include "games/blockpuzzle/navigation.h"
+
+namespace blockpuzzle::testing {
+
+inline engine::testing::HarnessOptions SceneOptions(uint64_t seed = 1) {
+  engine::testing::HarnessOptions o;
+  o.seed = seed;
+  o.build_list = {{content::kTilewickSceneName, content::BuildTilewickScene}};
+  return o;
+}
+
+class TilewickTest : public ::testing::Test {
+ protected:
+  TilewickTest() : h(SceneOptions()) {
+    engine::testing::SetPressFunction([](engine::Engine& e, const std::string& name) {
+      return engine::PressButtonByName(e, name);
+    });
+    GameControllerBlockPuzzle::gameMode = GameModeBlockPuzzle::CLASSIC;
+  }
+  void Boot() {
+    h.Boot();
+    Settle();
+  }
+  // Lets the input lock of the last press run out.
+  void Settle() { h.Advance(0.3); }
+  // Presses a button and waits out the lock.
+  void Press(const std::string& name) {
+    EXPECT_TRUE(h.Press(name)) << name;
+    Settle();
+  }
+  StackManagerBlockPuzzle& Stack() { return *StackManagerBlockPuzzle::Instance(); }
+  bool Shown(const engine::Ref<engine::GameObject>& screen) {
+    return screen && screen->activeInHierarchy();
+  }
+  // Starts a game of `mode` from the mode selection the scene opens on.
+  void StartGame(const char* button) {
+    Press(button);
+    h.Advance(0.7);  // the board is built and the containers are filled
+  }
+
+  engine::testing::Harness h;
+};
+
+}  // namespace blockpuzzle::testing
