@@ -286,7 +286,7 @@ void AdManager::OnSlotLoaded(Slot slot, uint64_t generation,
   if (!ad || error) {
     if (ad) ad->Destroy();
     if (format == AdFormat::Interstitial)
-      engine::Log::Errorf("interstitial ad failed to load an ad with error : ",
+      engine::Log::Warningf("interstitial ad failed to load an ad with error : ",
                           error ? error->Joined() : std::string("no ad"));
     return;  // the slot stays empty for the run
   }
@@ -317,7 +317,7 @@ void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
   });
   ad.on_failed_to_open_full_screen_content.Add([self, slot, title](const platform::AdError& e) {
     if (self) self->RequestSlot(slot);
-    engine::Log::Errorf(title, " failed to open full screen content with error : ", e.Joined());
+    engine::Log::Warningf(title, " failed to open full screen content with error : ", e.Joined());
   });
 }
 

@@ -225,7 +225,7 @@ TEST_F(AdManagerTest, InterstitialsGoInSlotOrderAndClosedOrFailedSlotsReload) {
   h.Frame();
   EXPECT_EQ(h.ads().PendingLoads(id.interstitialIdHf), 1);
   EXPECT_TRUE(log.Contains("Interstitial ad failed to open full screen content with error : ",
-                           engine::LogLevel::Error));
+                           engine::LogLevel::Warning));
   AdManager::StartInterstitial("C", 0);
   h.Frame();
   EXPECT_EQ(h.ads().ShownAdUnit(), id.interstitialIdMf);
@@ -331,7 +331,7 @@ TEST_F(AdManagerTest, AFailedLoadLeavesTheSlotEmptyForTheRun) {
   h.ads().FinishLoad(h.ids().rewardedHfId, false);
   h.Frame();
   EXPECT_TRUE(
-      log.Contains("interstitial ad failed to load an ad with error : ", engine::LogLevel::Error));
+      log.Contains("interstitial ad failed to load an ad with error : ", engine::LogLevel::Warning));
   h.FinishAllLoads();
   h.Advance(3);
   EXPECT_EQ(h.ads().PendingLoads(h.ids().interstitialCustomId), 0);

@@ -38,7 +38,7 @@ TEST_F(BannerTest, AFailedIdIsReplacedAtOnceByTheNextDownToNoBanner) {
   ASSERT_EQ(BannerUnits(h.ads()), (std::vector<std::string>{id.bannerHfId, id.rectBannerHfId}));
   h.ads().FinishBannerLoad(id.bannerHfId, false, {3, "No fill", "ads"});
   h.Frame();
-  EXPECT_TRUE(log.Contains("3_No fill_ads", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("3_No fill_ads", engine::LogLevel::Warning));
   EXPECT_EQ(BannerUnits(h.ads()), (std::vector<std::string>{id.rectBannerHfId, id.bannerMfId}));
   EXPECT_EQ(ads->smartBanner()->CurrentUnitId(), id.bannerMfId);
   h.ads().FinishBannerLoad(id.bannerMfId, false);
