@@ -17,6 +17,8 @@
 #include "engine/ui/press.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/headless/headless_backend.h"
+#include "games/sorting/kit/tools.h"
+#include "shell/scene_helpers_extra.h"
 #include "shell/service_config.h"
 
 namespace {
@@ -42,6 +44,7 @@ struct RunOptions {
   std::string script;
   std::string screenshot;
   bool strict = false;
+  bool dev = false;
 };
 
 // Runs frames: headless on a fixed step as fast as the machine allows, or in
@@ -108,6 +111,17 @@ int Run(const RunOptions& o) {
     app::InstallAdPlaceholder(engine);
   }
   Host host(engine, o.headless ? nullptr : &window);
+  if (o.dev) {
+    // Developer keys: screenshots into the data folder.
+    sortkit::DevOptions::SetScreenshotKeyEnabled(true);
+    sortkit::SetScreenCaptureFunction([&host](const std::string& path, std::string* error) {
+      bool ok = host.Screenshot(path);
+      if (!ok && error) *error = "the frame could not be written";
+      return ok;
+    });
+    shell::DeveloperScreenshot::developerKeys = true;
+    shell::DeveloperScreenshot::capture = [&host](const std::string& path) { return host.Screenshot(path); };
+  }
   engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
   engine::Log::Infof("casual-games: running, data in ", data_dir);
   int status = 0;
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
   cli.add_flag("--strict", o.strict, "Exit non-zero when any error was logged");
+  cli.add_flag("--dev", o.dev, "Developer keys (screenshot keys write into the data folder)");
   cli.set_version_flag("--version", "casual-games 0.1.0");
   try {
     cli.parse(argc, argv);
