@@ -43,6 +43,7 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
   h.Advance(7);  // past the tutorial hand
   engine::RandomSource random(7);
   for (const shell::EntryScene& entry : shell::EntryScenes::Registered()) {
+    if (!entry.listed) continue;  // opened from its own entry, not from the hub
     SCOPED_TRACE(entry.name);
     ASSERT_TRUE(h.Press(entry.toy ? "ToysBtn" : "GameBtn"));
     h.Advance(0.6);
@@ -57,11 +58,17 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
       h.Tap({random.Range(0.f, 540.f), random.Range(0.f, 880.f)});
       h.Advance(0.1);
     }
-    // Home may sit behind a panel the taps opened; the back key closes most.
-    if (!h.Press("btnHome")) {
-      h.Back();
-      ASSERT_TRUE(h.Press("btnHome"));
+    h.Advance(2.5);  // let delayed work (an overlay added after a level starts) land
+    // Home may sit behind a panel the taps opened: close the options panel or
+    // try the back key before giving up.
+    // (A tap may have led home already, through the entry's own way back.)
+    bool home = h.ActiveSceneName() == "_MainMenu" || h.Press("btnHome");
+    for (int attempt = 0; !home && attempt < 3; ++attempt) {
+      if (!h.Press("ResumeButton")) h.Back();
+      h.Advance(0.5);
+      home = h.Press("btnHome");
     }
+    ASSERT_TRUE(home) << "no way home from " << h.ActiveSceneName();
     h.Advance(1.8);
     EXPECT_EQ(h.ActiveSceneName(), "_MainMenu");
     h.Advance(1);

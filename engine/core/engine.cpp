@@ -484,7 +484,7 @@ void Engine::QueueDestroy(Object* object) {
   }
   if (object->destroy_pending_) return;
   object->destroy_pending_ = true;
-  destroy_queue_.push_back(object);
+  destroy_queue_.push_back(object->life());
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -514,8 +514,7 @@ void Engine::RunDelayedDestroys() {
 void Engine::FlushDestroyQueue() {
   while (!destroy_queue_.empty()) {
     std::vector<std::weak_ptr<LifeToken>> list;
-    for (Object* o : destroy_queue_) list.push_back(o->life());
-    destroy_queue_.clear();
+    list.swap(destroy_queue_);
     for (auto& w : list) {
       auto token = w.lock();
       if (!token) continue;  // went with an earlier object

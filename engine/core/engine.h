@@ -286,7 +286,8 @@ class Engine {
   std::vector<Behaviour*> pending_start_;
   std::vector<Behaviour*> phase_lists_[3];  // update, late, fixed
   bool phase_dirty_[3] = {false, false, false};
-  std::vector<Object*> destroy_queue_;
+  // Weak: a queued object may go earlier with its scene or its parent.
+  std::vector<std::weak_ptr<LifeToken>> destroy_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<PendingInvoke> invokes_;
   std::vector<RoutineTask*> routines_;

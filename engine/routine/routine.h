@@ -10,6 +10,11 @@
 // started on) and stops when that object is destroyed or deactivated, or on
 // StopRoutine / StopAllRoutines. A routine runs at once up to its first wait.
 // A wait of zero (or shorter than a frame) resumes on the next frame.
+//
+// With g++ 12, await a nested routine by name rather than as a temporary
+// made from lambda arguments (`auto r = Move(...); co_await r;`): the
+// compiler destroys such temporaries twice when the routine is stopped
+// while it waits.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

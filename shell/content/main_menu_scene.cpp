@@ -87,6 +87,7 @@ std::vector<Tile> TilesForBuild(engine::Engine& engine) {
   for (const engine::SceneEntry& s : engine.buildList()) {
     if (known.count(s.name) || !IsEntryInBuild(engine, s.name)) continue;
     const EntryScene* reg = EntryScenes::Find(s.name);
+    if (reg && !reg->listed) continue;
     std::string label = reg && !reg->label.empty() ? reg->label : s.name;
     tiles.push_back({s.name, s.name, label, reg && reg->toy, last_block, DefaultIcon(label)});
   }

@@ -32,6 +32,9 @@ struct EntryScene {
   // (default: the scene name) and whether it is opened as a toy.
   std::string label;
   bool toy = false;
+  // False for an entry's inner scenes (a game's play scene opened from its own
+  // menu): built, but given no hub button.
+  bool listed = true;
 };
 
 class EntryScenes {

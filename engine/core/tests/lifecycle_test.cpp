@@ -271,3 +271,21 @@ TEST(LifecycleEdge, AMessageHandlerMayDestroyItsObjectAtOnce) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LifecycleEdge, AnObjectQueuedForDestructionMayGoEarlierWithItsScene) {
+  testing::HarnessOptions o;
+  o.build_list = {{"A", [](Scene& s) { s.Create("Doomed"); }}, {"B", nullptr}};
+  testing::Harness h(o);
+  h.Boot();
+  Object::Destroy(GameObject::Find("Doomed"));  // queued for step 9 ...
+  h.engine().LoadScene("B", LoadSceneMode::Single, false);  // ... but its scene goes at step 8
+  h.Frame();
+  EXPECT_EQ(h.ActiveSceneName(), "B");
+  EXPECT_EQ(GameObject::Find("Doomed"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,377 @@
+#include "games/sorting/ballsort/content/ballsort_look.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/canvas.h"
+#include "games/sorting/ballsort/board.h"
+
+namespace ballsort::content {
+
+using engine::Color;
+using engine::SpriteRecipe;
+using Shape = SpriteRecipe::Shape;
+
+namespace {
+
+// Twelve colours spread over hue and lightness: light, middle and dark
+// groups alternate, so that neighbours in the list never differ by hue alone.
+constexpr Color kGroupColors[kGroupCount] = {
+    {0.91f, 0.22f, 0.22f, 1},  // 0 red (middle)
+    {1.00f, 0.86f, 0.16f, 1},  // 1 yellow (light)
+    {0.16f, 0.33f, 0.86f, 1},  // 2 blue (dark)
+    {0.27f, 0.76f, 0.34f, 1},  // 3 green (middle)
+    {1.00f, 0.58f, 0.14f, 1},  // 4 orange (middle light)
+    {0.45f, 0.22f, 0.72f, 1},  // 5 purple (dark)
+    {0.45f, 0.88f, 0.96f, 1},  // 6 sky (light)
+    {1.00f, 0.60f, 0.80f, 1},  // 7 pink (light)
+    {0.48f, 0.29f, 0.14f, 1},  // 8 brown (dark)
+    {0.72f, 0.95f, 0.36f, 1},  // 9 lime (light)
+    {0.16f, 0.17f, 0.22f, 1},  // 10 charcoal (darkest)
+    {0.86f, 0.88f, 0.92f, 1},  // 11 pearl grey (lightest)
+};
+
+// Relative lightness of a colour (0 dark .. 1 light).
+float Lightness(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+SpriteRecipe Recipe(Shape shape, int w, int h, Color fill) {
+  SpriteRecipe r;
+  r.shape = shape;
+  r.width = w;
+  r.height = h;
+  r.fill = fill;
+  return r;
+}
+
+constexpr int kBallPixels = 128;
+constexpr int kMarkPixels = 64;
+constexpr float kMarkWorld = 0.26f;
+constexpr float kPiecePpu = 200.f;
+
+}  // namespace
+
+Color GroupColor(int group) {
+  if (group < 0 || group >= kGroupCount) return palette::kGrey;
+  return kGroupColors[group];
+}
+
+Color GroupMarkColor(int group) {
+  Color c = GroupColor(group);
+  return Lightness(c) > 0.5f ? Color{0.12f, 0.12f, 0.16f, 0.62f} : Color{1, 1, 1, 0.85f};
+}
+
+const std::vector<engine::SpritePtr>& BallSprites() {
+  static const std::vector<engine::SpritePtr> sprites = [] {
+    std::vector<engine::SpritePtr> out;
+    for (int g = 0; g < kGroupCount; ++g) {
+      SpriteRecipe r = Recipe(Shape::Circle, kBallPixels, kBallPixels, kGroupColors[g]);
+      r.highlight = true;
+      r.outline = Color{0, 0, 0, 0.35f};
+      r.outline_width = 3;
+      out.push_back(engine::Sprite::Make("ballsort-ball-" + std::to_string(g), r,
+                                         kBallPixels / (2 * kBallRadius)));
+    }
+    return out;
+  }();
+  return sprites;
+}
+
+const std::vector<engine::SpritePtr>& MarkSprites() {
+  static const std::vector<engine::SpritePtr> sprites = [] {
+    const Color w = Color::White();  // tinted by the renderer
+    std::vector<SpriteRecipe> recipes(kGroupCount);
+    recipes[0] = Recipe(Shape::Circle, kMarkPixels, kMarkPixels, w);  // dot
+    recipes[1] = Recipe(Shape::Star, kMarkPixels, kMarkPixels, w);    // star
+    recipes[1].sides = 5;
+    recipes[1].inner_ratio = 0.45f;
+    recipes[2] = Recipe(Shape::Triangle, kMarkPixels, kMarkPixels, w);  // triangle
+    recipes[3] = Recipe(Shape::Polygon, kMarkPixels, kMarkPixels, w);   // diamond
+    recipes[3].sides = 4;
+    recipes[4] = Recipe(Shape::Ring, kMarkPixels, kMarkPixels, w);  // ring
+    recipes[4].inner_ratio = 0.55f;
+    recipes[5] = Recipe(Shape::Polygon, kMarkPixels, kMarkPixels, w);  // hexagon
+    recipes[5].sides = 6;
+    recipes[6] = Recipe(Shape::Star, kMarkPixels, kMarkPixels, w);  // four-point star
+    recipes[6].sides = 4;
+    recipes[6].inner_ratio = 0.4f;
+    recipes[7] = Recipe(Shape::Capsule, kMarkPixels, kMarkPixels / 3, w);  // bar
+    recipes[7].corner_radius = kMarkPixels / 6.f;
+    recipes[8] = Recipe(Shape::Rect, kMarkPixels * 3 / 4, kMarkPixels * 3 / 4, w);  // square
+    recipes[9] = Recipe(Shape::Polygon, kMarkPixels, kMarkPixels, w);               // pentagon
+    recipes[9].sides = 5;
+    recipes[10] = Recipe(Shape::Star, kMarkPixels, kMarkPixels, w);  // flower
+    recipes[10].sides = 8;
+    recipes[10].inner_ratio = 0.7f;
+    recipes[11] = Recipe(Shape::Ring, kMarkPixels, kMarkPixels, w);  // thin ring
+    recipes[11].inner_ratio = 0.78f;
+    std::vector<engine::SpritePtr> out;
+    for (int g = 0; g < kGroupCount; ++g)
+      out.push_back(engine::Sprite::Make("ballsort-mark-" + std::to_string(g), recipes[g],
+                                         kMarkPixels / kMarkWorld));
+    return out;
+  }();
+  return sprites;
+}
+
+engine::SpritePtr TubeSprite() {
+  static const engine::SpritePtr sprite = [] {
+    SpriteRecipe r = Recipe(Shape::RoundedRect, static_cast<int>(kTubeWidth * kPiecePpu),
+                            static_cast<int>(kTubeHeight * kPiecePpu), Color{1, 1, 1, 0.55f});
+    r.corner_radius = kTubeWidth * kPiecePpu * 0.42f;
+    r.outline = Color{0.36f, 0.30f, 0.27f, 0.85f};
+    r.outline_width = 6;
+    r.gradient = SpriteRecipe::Gradient::Horizontal;
+    r.fill2 = Color{0.86f, 0.92f, 0.98f, 0.55f};
+    return engine::Sprite::Make("ballsort-tube", r, kPiecePpu);
+  }();
+  return sprite;
+}
+
+engine::SpritePtr TubeBaseSprite() {
+  static const engine::SpritePtr sprite =
+      engine::Sprite::Make("ballsort-tube-base",
+                           Recipe(Shape::Ellipse, static_cast<int>((kTubeWidth + 0.3f) * kPiecePpu),
+                                  36, Color{0.30f, 0.20f, 0.10f, 0.22f}),
+                           kPiecePpu);
+  return sprite;
+}
+
+engine::SpritePtr HintSprite() {
+  static const engine::SpritePtr sprite = [] {
+    SpriteRecipe r = Recipe(Shape::Triangle, 72, 60, palette::kSun);
+    r.outline = Color{0.55f, 0.35f, 0.05f, 1};
+    r.outline_width = 4;
+    return engine::Sprite::Make("ballsort-hint", r, kPiecePpu);
+  }();
+  return sprite;
+}
+
+engine::SpritePtr BackgroundSprite() {
+  static const engine::SpritePtr sprite = [] {
+    SpriteRecipe r = Recipe(Shape::Rect, 64, 256, palette::kBackTop);
+    r.gradient = SpriteRecipe::Gradient::Vertical;
+    r.fill2 = palette::kBackBottom;
+    return engine::Sprite::Make("ballsort-background", r, 32);
+  }();
+  return sprite;
+}
+
+void RegisterSounds() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using engine::Waveform;
+    engine::AudioClips::Register(
+        engine::clip_recipes::Sweep(kLiftClip, Waveform::Sine, 420, 880, 0.09f));
+    engine::ClipRecipe drop =
+        engine::clip_recipes::Sweep(kDropClip, Waveform::Triangle, 700, 330, 0.11f);
+    engine::AudioClips::Register(drop);
+    engine::ClipRecipe win = engine::clip_recipes::Win();
+    win.name = kWinClip;
+    engine::AudioClips::Register(win);
+  });
+}
+
+// ---- UI builders --------------------------------------------------------------
+
+engine::SpritePtr RoundedSprite() {
+  static const engine::SpritePtr sprite = [] {
+    SpriteRecipe r = Recipe(Shape::RoundedRect, 128, 128, Color::White());
+    r.corner_radius = 40;
+    auto s = engine::Sprite::Make("ballsort-rounded", r);
+    s->SetBorder({44, 44, 44, 44});
+    return s;
+  }();
+  return sprite;
+}
+
+engine::SpritePtr CircleSprite() {
+  static const engine::SpritePtr sprite =
+      engine::Sprite::Make("ballsort-circle", Recipe(Shape::Circle, 128, 128, Color::White()));
+  return sprite;
+}
+
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sorting_order) {
+  engine::GameObject& go = scene.CreateUI(name);
+  go.AddComponent<engine::Canvas>().sortingOrder = sorting_order;
+  return go;
+}
+
+engine::RectTransform& Place(engine::GameObject& go, Box box) {
+  engine::RectTransform& rt = *go.rectTransform();
+  rt.SetAnchors({0, 1}, {0, 1});
+  rt.SetPivot({0, 1});
+  rt.SetAnchoredPosition({box.x, -box.y});
+  rt.SetSizeDelta({box.w, box.h});
+  return rt;
+}
+
+engine::RectTransform& PlaceFromBottom(engine::GameObject& go, Box box) {
+  engine::RectTransform& rt = *go.rectTransform();
+  rt.SetAnchors({0, 0}, {0, 0});
+  rt.SetPivot({0, 0});
+  rt.SetAnchoredPosition({box.x, box.y});
+  rt.SetSizeDelta({box.w, box.h});
+  return rt;
+}
+
+engine::RectTransform& PlaceCentred(engine::GameObject& go, float w, float h, float dx, float dy) {
+  engine::RectTransform& rt = *go.rectTransform();
+  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetAnchoredPosition({dx, dy});
+  rt.SetSizeDelta({w, h});
+  return rt;
+}
+
+engine::GameObject& MakeImage(engine::Scene& scene, engine::Transform* parent,
+                              const std::string& name, Box box, engine::SpritePtr sprite,
+                              Color color) {
+  engine::GameObject& go = scene.CreateUI(name, parent);
+  Place(go, box);
+  auto& image = go.AddComponent<engine::Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  if (image.sprite && image.sprite->border().x > 0) image.type = engine::ImageType::Sliced;
+  return go;
+}
+
+engine::GameObject& MakeFill(engine::Scene& scene, engine::Transform* parent,
+                             const std::string& name, engine::SpritePtr sprite, Color color) {
+  engine::GameObject& go = scene.CreateUI(name, parent);
+  go.rectTransform()->Stretch();
+  auto& image = go.AddComponent<engine::Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  return go;
+}
+
+engine::Text& MakeText(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                       Box box, const std::string& text, int size, bool bold, Color color,
+                       engine::TextAnchor alignment) {
+  engine::GameObject& go = scene.CreateUI(name, parent);
+  Place(go, box);
+  auto& t = go.AddComponent<engine::Text>();
+  t.text = text;
+  t.fontSize = size;
+  t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  t.color = color;
+  t.alignment = alignment;
+  t.raycastTarget = false;
+  return t;
+}
+
+namespace {
+engine::Button& ButtonAt(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                         Box box, bool from_bottom, Color fill, const std::string& label,
+                         int text_size, Color text_color) {
+  engine::GameObject& shadow = scene.CreateUI(name + "Shadow", parent);
+  Box shadow_box{box.x + 4, from_bottom ? box.y - 10 : box.y + 10, box.w, box.h};
+  if (from_bottom)
+    PlaceFromBottom(shadow, shadow_box);
+  else
+    Place(shadow, shadow_box);
+  auto& shadow_image = shadow.AddComponent<engine::Image>();
+  shadow_image.sprite = RoundedSprite();
+  shadow_image.type = engine::ImageType::Sliced;
+  shadow_image.color = palette::kShadow;
+  shadow_image.raycastTarget = false;
+
+  engine::GameObject& go = scene.CreateUI(name, parent);
+  if (from_bottom)
+    PlaceFromBottom(go, box);
+  else
+    Place(go, box);
+  auto& image = go.AddComponent<engine::Image>();
+  image.sprite = RoundedSprite();
+  image.type = engine::ImageType::Sliced;
+  image.color = fill;
+  auto& button = go.AddComponent<engine::Button>();
+  button.SetTargetGraphic(&image);
+  MakeText(scene, &go.transform(), "Label", {0, 0, box.w, box.h}, label, text_size, true,
+           text_color);
+  button.onClick.AddPersistentListener(
+      [] { Game::PlayAtCamera(engine::AudioClips::Get(kButtonClip), 0.5f); }, "ButtonSound");
+  return button;
+}
+}  // namespace
+
+engine::Button& MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                           Box box, Color fill, const std::string& label, int text_size,
+                           Color text_color) {
+  return ButtonAt(scene, parent, name, box, false, fill, label, text_size, text_color);
+}
+
+engine::Button& MakeButtonFromBottom(engine::Scene& scene, engine::Transform* parent,
+                                     const std::string& name, Box box, Color fill,
+                                     const std::string& label, int text_size, Color text_color) {
+  return ButtonAt(scene, parent, name, box, true, fill, label, text_size, text_color);
+}
+
+engine::GameObject& MakeModalCard(engine::Scene& scene, engine::GameObject& panel, float card_w,
+                                  float card_h) {
+  panel.rectTransform()->Stretch();
+  panel.AddComponent<engine::CanvasGroup>();
+  MakeFill(scene, &panel.transform(), "Dim", nullptr, palette::kDim);
+  engine::GameObject& shadow = scene.CreateUI("CardShadow", &panel.transform());
+  PlaceCentred(shadow, card_w, card_h, 4, -10);
+  auto& shadow_image = shadow.AddComponent<engine::Image>();
+  shadow_image.sprite = RoundedSprite();
+  shadow_image.type = engine::ImageType::Sliced;
+  shadow_image.color = palette::kShadow;
+  shadow_image.raycastTarget = false;
+  engine::GameObject& card = scene.CreateUI("Card", &panel.transform());
+  PlaceCentred(card, card_w, card_h);
+  auto& image = card.AddComponent<engine::Image>();
+  image.sprite = RoundedSprite();
+  image.type = engine::ImageType::Sliced;
+  image.color = palette::kPaper;
+  return card;
+}
+
+namespace {
+void SetGroupAlpha(engine::GameObject& go, float a) {
+  if (auto* group = go.GetComponent<engine::CanvasGroup>()) group->alpha = a;
+}
+}  // namespace
+
+engine::AnimatorControllerPtr PanelController(float seconds) {
+  static std::map<float, engine::AnimatorControllerPtr> cache;
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(seconds); it != cache.end()) return it->second;
+  auto show = std::make_shared<engine::AnimationClip>("show", seconds, false);
+  show->AddCurve("Card", engine::AnimProperty::LocalScaleX,
+                 engine::AnimationCurve::EaseInOut(0, 0.82f, seconds, 1));
+  show->AddCurve("Card", engine::AnimProperty::LocalScaleY,
+                 engine::AnimationCurve::EaseInOut(0, 0.82f, seconds, 1));
+  show->AddCurve("", SetGroupAlpha, engine::AnimationCurve::EaseInOut(0, 0, seconds, 1));
+  auto hide = std::make_shared<engine::AnimationClip>("hide", seconds, false);
+  hide->AddCurve("Card", engine::AnimProperty::LocalScaleX,
+                 engine::AnimationCurve::EaseInOut(0, 1, seconds, 0.85f));
+  hide->AddCurve("Card", engine::AnimProperty::LocalScaleY,
+                 engine::AnimationCurve::EaseInOut(0, 1, seconds, 0.85f));
+  hide->AddCurve("", SetGroupAlpha, engine::AnimationCurve::EaseInOut(0, 1, seconds, 0));
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->name = "ballsort-panel";
+  c->AddLayer("Base").AddState("Idle").AddState("Show", show).AddState("Hide", hide);
+  c->layers[0].defaultState = "Idle";
+  return cache[seconds] = c;
+}
+
+engine::AnimatorControllerPtr FadeController(float seconds) {
+  static const engine::AnimatorControllerPtr controller = [seconds] {
+    auto show = std::make_shared<engine::AnimationClip>("fade-in", seconds, false);
+    show->AddCurve("", SetGroupAlpha, engine::AnimationCurve::Linear(0, 0, seconds, 1));
+    auto hide = std::make_shared<engine::AnimationClip>("fade-out", seconds, false);
+    hide->AddCurve("", SetGroupAlpha, engine::AnimationCurve::Linear(0, 1, seconds, 0));
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "ballsort-fade";
+    c->AddLayer("Base").AddState("Idle").AddState("Show", show).AddState("Hide", hide);
+    c->layers[0].defaultState = "Idle";
+    return engine::AnimatorControllerPtr(c);
+  }();
+  return controller;
+}
+
+}  // namespace ballsort::content
