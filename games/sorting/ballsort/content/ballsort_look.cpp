@@ -197,15 +197,6 @@ engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, in
   return go;
 }
 
-engine::RectTransform& Place(engine::GameObject& go, Box box) {
-  engine::RectTransform& rt = *go.rectTransform();
-  rt.SetAnchors({0, 1}, {0, 1});
-  rt.SetPivot({0, 1});
-  rt.SetAnchoredPosition({box.x, -box.y});
-  rt.SetSizeDelta({box.w, box.h});
-  return rt;
-}
-
 engine::RectTransform& PlaceFromBottom(engine::GameObject& go, Box box) {
   engine::RectTransform& rt = *go.rectTransform();
   rt.SetAnchors({0, 0}, {0, 0});
@@ -222,43 +213,6 @@ engine::RectTransform& PlaceCentred(engine::GameObject& go, float w, float h, fl
   rt.SetAnchoredPosition({dx, dy});
   rt.SetSizeDelta({w, h});
   return rt;
-}
-
-engine::GameObject& MakeImage(engine::Scene& scene, engine::Transform* parent,
-                              const std::string& name, Box box, engine::SpritePtr sprite,
-                              Color color) {
-  engine::GameObject& go = scene.CreateUI(name, parent);
-  Place(go, box);
-  auto& image = go.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.color = color;
-  if (image.sprite && image.sprite->border().x > 0) image.type = engine::ImageType::Sliced;
-  return go;
-}
-
-engine::GameObject& MakeFill(engine::Scene& scene, engine::Transform* parent,
-                             const std::string& name, engine::SpritePtr sprite, Color color) {
-  engine::GameObject& go = scene.CreateUI(name, parent);
-  go.rectTransform()->Stretch();
-  auto& image = go.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.color = color;
-  return go;
-}
-
-engine::Text& MakeText(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                       Box box, const std::string& text, int size, bool bold, Color color,
-                       engine::TextAnchor alignment) {
-  engine::GameObject& go = scene.CreateUI(name, parent);
-  Place(go, box);
-  auto& t = go.AddComponent<engine::Text>();
-  t.text = text;
-  t.fontSize = size;
-  t.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
-  t.color = color;
-  t.alignment = alignment;
-  t.raycastTarget = false;
-  return t;
 }
 
 namespace {

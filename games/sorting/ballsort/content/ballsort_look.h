@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "shell/content/look.h"
 
 namespace ballsort::content {
 
@@ -64,25 +65,18 @@ inline constexpr const char* kWinClip = "ballsort-win";
 inline constexpr const char* kButtonClip = "click";
 
 // ---- UI builders ----
-struct Box {
-  float x = 0, y = 0, w = 100, h = 100;
-};
+// The shell's UI builders serve here too: boxes by their top-left corner.
+using shell::content::Box;
+using shell::content::MakeFill;
+using shell::content::MakeImage;
+using shell::content::MakeText;
+using shell::content::Place;
 engine::SpritePtr RoundedSprite();
 engine::SpritePtr CircleSprite();
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sorting_order);
-engine::RectTransform& Place(engine::GameObject& go, Box box);
 engine::RectTransform& PlaceFromBottom(engine::GameObject& go, Box box);
 engine::RectTransform& PlaceCentred(engine::GameObject& go, float w, float h, float dx = 0,
                                     float dy = 0);
-engine::GameObject& MakeImage(engine::Scene& scene, engine::Transform* parent,
-                              const std::string& name, Box box, engine::SpritePtr sprite,
-                              engine::Color color);
-engine::GameObject& MakeFill(engine::Scene& scene, engine::Transform* parent,
-                             const std::string& name, engine::SpritePtr sprite,
-                             engine::Color color);
-engine::Text& MakeText(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                       Box box, const std::string& text, int size, bool bold, engine::Color color,
-                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A rounded button with a soft shadow; its label is its first child (the
 // shadow is a sibling placed before it). Every click plays the button sound.
 engine::Button& MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
