@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "games/blockpuzzle/gameplay.h"
 #include "games/blockpuzzle/navigation.h"
+#include "games/blockpuzzle/progress.h"
 
 namespace blockpuzzle {
 
@@ -101,7 +102,8 @@ void BlockPuzzle::SetCounter(int counterValue) {
 
 void BlockPuzzle::DecreaseCounter() {
   SetCounter(bombCounter - 1);
-  if (bombCounter == 0) {
+  // A bomb restored at 0 would otherwise count on below zero and never go off.
+  if (bombCounter <= 0) {
     if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnBombCounterOver();
   }
 }
@@ -200,15 +202,24 @@ const ShapeLayout& ShapeInfoBlockPuzzle::Layout() {
 
 // ---- Board generator ----------------------------------------------------------------------
 
+namespace {
+
+GameProgressManagerBlockPuzzle* ProgressOf(const engine::Behaviour& generator) {
+  if (auto* beside = generator.GetComponent<GameProgressManagerBlockPuzzle>()) return beside;
+  return GameProgressManagerBlockPuzzle::Existing();
+}
+
+}  // namespace
+
 void GameBoardGeneratorBlockPuzzle::ReadPreviousSession() {
   if (session_read_) return;
   session_read_ = true;
   // The saved session of the mode, when the store holds one that reads.
-  std::string key = SessionKey(Mode());
-  if (!engine::Prefs::HasKey(key)) return;
-  SessionLimits limits;
-  limits.expected_mode = Mode();
-  previousSessionData = SessionXml::Read(engine::Prefs::GetString(key), limits);
+  if (auto* progress = ProgressOf(*this)) {
+    previousSessionData = progress->GetPreviousSessionData();
+  } else {
+    engine::Log::Error("the gameplay screen has no session keeper; a saved game is not resumed");
+  }
 }
 
 void GameBoardGeneratorBlockPuzzle::GenerateBoard() {
@@ -218,6 +229,8 @@ void GameBoardGeneratorBlockPuzzle::GenerateBoard() {
     TotalRows = previousSessionData->RowCount();
     TotalColumns = previousSessionData->ColumnCount();
   }
+  // The rules address cells by row and column from here on (the restore below included).
+  if (gameplay) gameplay->SetBoardSize(TotalRows, TotalColumns);
   blockWidth = static_cast<int>(BlockSize * blockWidth);
   blockHeight = static_cast<int>(BlockSize * blockHeight);
   startPosx = -(((TotalColumns - 1) * (blockWidth + blockSpace)) / 2);
@@ -267,10 +280,24 @@ void GameBoardGeneratorBlockPuzzle::SetupPreviousSessionBoard() {
       for (int j = 0; j < static_cast<int>(s.blockGridInfo[i].size()); ++j)
         if (int id = s.blockGridInfo[i][j]; id >= 0)
           if (BlockPuzzle* cell = gameplay->CellAt(i, j)) cell->ConvertToFilledBlock(id);
+    bool bomb_gone_off = false;
     if (HasBombs(Mode()))
       for (const PlacedBomb& bomb : s.placedBombInfo)
-        if (BlockPuzzle* cell = gameplay->CellAt(bomb.rowID, bomb.columnID))
+        if (BlockPuzzle* cell = gameplay->CellAt(bomb.rowID, bomb.columnID)) {
           cell->ConvertToBomb(bomb.bombCounter);
+          bomb_gone_off = bomb_gone_off || bomb.bombCounter <= 0;
+        }
+    // Saved while a bomb's offer was open: that bomb has gone off, so the offer (or, past the
+    // limit, the end of the game) comes again once the screen is up.
+    if (bomb_gone_off) {
+      engine::Ref<GamePlayBlockPuzzle> game(gameplay);
+      gameplay->Invoke(
+          "OnBombCounterOver",
+          [game] {
+            if (game) game->OnBombCounterOver();
+          },
+          0.1f);
+    }
     if (auto* score = ScoreManagerBlockPuzzle::Instance()) score->AddScore(s.score, false);
     gameplay->MoveCount = s.movesCount;
     gameplay->TotalRescueDone = s.totalRescueDone;
@@ -279,7 +306,10 @@ void GameBoardGeneratorBlockPuzzle::SetupPreviousSessionBoard() {
       gameplay->timeSlider->SetTime(static_cast<float>(s.remainingTime));
   }
   // A saved session is used once.
-  engine::Prefs::DeleteKey(SessionKey(Mode()));
+  if (auto* progress = ProgressOf(*this))
+    progress->ClearProgress();
+  else
+    engine::Prefs::DeleteKey(SessionKey(Mode()));
 }
 
 // ---- Spawner ---------------------------------------------------------------------------------

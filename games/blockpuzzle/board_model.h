@@ -14,6 +14,7 @@ struct CellState {
   int blockID = -1;
   bool isBomb = false;
   int bombCounter = 0;
+  bool operator==(const CellState&) const = default;
 };
 
 inline constexpr int kPointsPerBlock = 10;

@@ -9,8 +9,10 @@
 #include "games/blockpuzzle/audio.h"
 #include "games/blockpuzzle/currency.h"
 #include "games/blockpuzzle/data/number_format.h"
+#include "games/blockpuzzle/help.h"
 #include "games/blockpuzzle/localization.h"
 #include "games/blockpuzzle/navigation.h"
+#include "games/blockpuzzle/progress.h"
 
 namespace blockpuzzle {
 
@@ -48,11 +50,40 @@ const char* ReasonTag(GameOverReason reason) {
 void GamePlayBlockPuzzle::Start() {
   if (auto* generator = GameBoardGeneratorBlockPuzzle::Instance()) {
     generator->GenerateBoard();
-    rows_ = generator->TotalRows;
-    columns_ = generator->TotalColumns;
+    SetBoardSize(generator->TotalRows, generator->TotalColumns);
   }
   highlightingBlocks.clear();
   if (timeSlider) timeSlider->gameObject().SetActive(HasClock(Mode()));
+  Invoke(
+      "CheckForHelp", [this] { CheckForHelp(); }, 0.5f);
+}
+
+// ---- Help ---------------------------------------------------------------------------------
+
+void GamePlayBlockPuzzle::CheckForHelp() {
+  const GameModeBlockPuzzle mode = Mode();
+  if (mode == GameModeBlockPuzzle::TIMED || mode == GameModeBlockPuzzle::BLAST ||
+      mode == GameModeBlockPuzzle::ADVANCE) {
+    if (engine::Prefs::GetInt("isHelpShown_" + std::string(ModeName(mode)), 0) == 0) {
+      auto* help = GetComponent<InGameHelpBlockPuzzle>();
+      if (!help) help = &gameObject().AddComponent<InGameHelpBlockPuzzle>();
+      help->StartHelp();
+      return;
+    }
+  }
+  ShowBasicHelp();
+}
+
+void GamePlayBlockPuzzle::ShowBasicHelp() {
+  if (engine::Prefs::GetInt("isBasicHelpShown", 0) != 0) return;
+  auto* help = GetComponent<InGameHelpBlockPuzzle>();
+  if (!help) help = &gameObject().AddComponent<InGameHelpBlockPuzzle>();
+  help->ShowBasicHelp();
+}
+
+void GamePlayBlockPuzzle::OnHelpPopupClosed() {
+  if (Mode() == GameModeBlockPuzzle::TIMED && timeSlider) timeSlider->ResumeTimer();
+  ShowBasicHelp();
 }
 
 BlockPuzzle* GamePlayBlockPuzzle::CellAt(int row, int column) const {
@@ -92,6 +123,12 @@ void GamePlayBlockPuzzle::OnPointerDown(engine::PointerEventData& e) {
   shape->transform().SetLocalScale({size, size, 1});
   MoveHeldShape(e, 0);
   Play(blockSelectSound);
+  if (isHelpOnScreen) {
+    if (auto* help = GetComponent<InGameHelpBlockPuzzle>())
+      help->StopHelp();
+    else
+      isHelpOnScreen = false;
+  }
 }
 
 void GamePlayBlockPuzzle::MoveHeldShape(const engine::PointerEventData& e, float lift) {
@@ -319,7 +356,10 @@ void GamePlayBlockPuzzle::OnGameOver() {
     if (auto* over = stack->gameOverScreen->GetComponent<GameOverBlockPuzzle>())
       over->SetLevelScore(score, 10);
   }
-  engine::Prefs::DeleteKey(SessionKey(Mode()));
+  if (auto* progress = GetComponent<GameProgressManagerBlockPuzzle>())
+    progress->ClearProgress();
+  else
+    engine::Prefs::DeleteKey(SessionKey(Mode()));
   if (stack) stack->DeactivateGamePlay();
 }
 

@@ -79,9 +79,22 @@ class GamePlayBlockPuzzle : public SingletonBlockPuzzle<GamePlayBlockPuzzle>,
   bool CheckRowForBombPlace(int rowIndex);
   void PlaceBombAtRow(int rowIndex);
 
+  // First-time help: the mode's help screen once ever, then the basic help until the player
+  // first picks up a shape.
+  void CheckForHelp();
+  void ShowBasicHelp();
+  void OnHelpPopupClosed();
+
   // The board as plain cell states, row-major.
   BoardModel Snapshot() const;
   BlockPuzzle* CellAt(int row, int column) const;
+  int rows() const { return rows_; }
+  // The board's size, set by the generator before it builds (and restores) the cells.
+  void SetBoardSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+  }
+  int columns() const { return columns_; }
   // Whether a loss is being handled (rescue offered or game over) or the game has ended.
   bool lossPending() const { return loss_pending_; }
   bool gameEnded() const { return game_ended_; }

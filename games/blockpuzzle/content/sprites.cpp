@@ -76,6 +76,19 @@ SpritePtr BombSprite() {
   return Cached("bomb", r);
 }
 
+SpritePtr HandSprite() {
+  SpriteRecipe r;
+  r.shape = Shape::Circle;
+  r.width = r.height = 96;
+  r.fill = Color::White();
+  r.fill2 = Hex(0xE8E8E8);
+  r.gradient = SpriteRecipe::Gradient::Radial;
+  r.outline = Hex(0x2B2B33);
+  r.outline_width = 6;
+  r.highlight = true;
+  return Cached("help-hand", r);
+}
+
 SpritePtr CellSprite() {
   SpriteRecipe r = Rounded(96, 96, Color::White(), Hex(0xF0F0F0), 14);
   return Cached("cell", r);

@@ -17,6 +17,8 @@ engine::SpritePtr RoundButtonSprite();
 engine::SpritePtr BackdropSprite();
 engine::SpritePtr CheckMarkSprite();
 engine::SpritePtr TimerBarSprite();
+// The help's pointing fingertip: a soft white disc with a dark rim.
+engine::SpritePtr HandSprite();
 // Switch pictures: sound, music and night mode, on and off.
 engine::SpritePtr SwitchSprite(std::string_view name);
 // A flag for a language's flag name ("flag-fr"): three stripes in its colours.

@@ -17,8 +17,10 @@
 #include "games/blockpuzzle/currency.h"
 #include "games/blockpuzzle/data/content.h"
 #include "games/blockpuzzle/gameplay.h"
+#include "games/blockpuzzle/help.h"
 #include "games/blockpuzzle/localization.h"
 #include "games/blockpuzzle/navigation.h"
+#include "games/blockpuzzle/progress.h"
 #include "games/blockpuzzle/screens.h"
 #include "games/blockpuzzle/ui_theme.h"
 
@@ -212,11 +214,12 @@ Prefab GamePlayTemplate() {
         Transform* t = &root.transform();
 
         // Score and best score at the top, below the game bar.
-        Label(s, t, "ScoreTitle", "txt-score", {-260, 720}, {400, 60}, 36);
-        Text& score = Label(s, t, "Score", nullptr, {-260, 650}, {400, 90}, 72, true, "text-score");
-        Label(s, t, "BestTitle", "txt-best-score", {260, 720}, {400, 60}, 36);
+        // The top 8% of the screen (154 units here) is left to the game bar overlay.
+        Label(s, t, "ScoreTitle", "txt-score", {-250, 730}, {360, 60}, 36);
+        Text& score = Label(s, t, "Score", nullptr, {-250, 660}, {360, 90}, 72, true, "text-score");
+        Label(s, t, "BestTitle", "txt-best-score", {130, 730}, {360, 60}, 36);
         Text& best =
-            Label(s, t, "BestScore", nullptr, {260, 650}, {400, 90}, 60, true, "text-score");
+            Label(s, t, "BestScore", nullptr, {130, 660}, {360, 90}, 60, true, "text-score");
         GameObject& popup = Box(s, t, "ScorePopup", {0, 0}, {400, 100});
         Text& popup_text = AddText(popup, nullptr, 64, true, "text-score");
         popup.SetActive(false);
@@ -264,9 +267,13 @@ Prefab GamePlayTemplate() {
 
         auto& ui = root.AddComponent<GamePlayUIBlockPuzzle>();
         ui.alertWindow = &alert;
-        MakeButton(s, t, "btn-pause", {440, 780}, {120, 120}, nullptr,
-                   Bind(ui, &GamePlayUIBlockPuzzle::OnPauseButtonPressed), "OnPauseButtonPressed",
-                   "button-secondary");
+        Button& pause = MakeButton(s, t, "btn-pause", {430, 690}, {116, 116}, nullptr,
+                                   Bind(ui, &GamePlayUIBlockPuzzle::OnPauseButtonPressed),
+                                   "OnPauseButtonPressed", "button-secondary");
+        for (float x : {-14.f, 14.f}) {
+          GameObject& bar = Box(s, &pause.transform(), "PauseBar", {x, 0}, {16, 52});
+          AddImage(bar, TimerBarSprite()).raycastTarget = false;
+        }
 
         auto& gameplay = root.AddComponent<GamePlayBlockPuzzle>();
         gameplay.blockPlaceSound = sounds.blockPlace;
@@ -281,6 +288,10 @@ Prefab GamePlayTemplate() {
         gameplay.BombSprite = BombSprite();
         gameplay.timeSlider = &clock;
         gameplay.dragOffsetY = 220;
+
+        auto& progress = root.AddComponent<GameProgressManagerBlockPuzzle>();
+        progress.boardTemplateResource = "BoardTemplate.xml";
+        progress.maxSessionRows = progress.maxSessionColumns = 10;
 
         auto& generator = root.AddComponent<GameBoardGeneratorBlockPuzzle>();
         generator.TotalRows = kRows;
@@ -297,6 +308,82 @@ Prefab GamePlayTemplate() {
         scores.txtAnimatedText = &popup_text;
         return root;
       }};
+}
+
+// A mode's first-time help: a window with a picture of the mode, its text and a close button.
+enum class HelpPicture { Clock, Bomb, BigShapes };
+
+Prefab ModeHelpTemplate(const char* name, const char* text_tag, HelpPicture picture) {
+  return {name, [=](Scene& s, Transform* parent) -> GameObject& {
+            Window w = MakeWindow(s, parent, name, {860, 1000}, "txt-help-title");
+            Transform* p = w.panel;
+            GameObject& art = Box(s, p, "Picture", {0, 140}, {700, 260});
+            switch (picture) {
+              case HelpPicture::Clock: {
+                GameObject& bar = Box(s, &art.transform(), "DemoClock", {0, 0}, {640, 56});
+                AddImage(bar, TimerBarSprite(), Color::White(), "timer-back");
+                GameObject& fill = Box(s, &bar.transform(), "Fill", {0, 0}, {640, 56});
+                Image& img = AddImage(fill, TimerBarSprite(), Color::White(), "timer-fill");
+                img.type = ImageType::Filled;
+                img.fillMethod = FillMethod::Horizontal;
+                auto& demo = bar.AddComponent<Timer_HelpBlockPuzzle>();
+                demo.imageProgress = &img;
+                demo.timeRemaining = 20;
+                demo.MaxTimeCounter = 20;
+                Label(s, &art.transform(), "ClockLabel", "txt-time", {0, 90}, {400, 60}, 40);
+                break;
+              }
+              case HelpPicture::Bomb: {
+                GameObject& bomb = Box(s, &art.transform(), "Bomb", {0, 0}, {200, 200});
+                AddImage(bomb, BombSprite());
+                Text& counter = Label(s, &bomb.transform(), "Counter", nullptr, {0, 0}, {200, 200},
+                                      90, true, "bomb-counter");
+                counter.text = "9";
+                break;
+              }
+              case HelpPicture::BigShapes: {
+                const char* colours[] = {"block-purple", "block-teal", "block-orange"};
+                for (int i = 0; i < 5; ++i) {
+                  GameObject& b = Box(s, &art.transform(), "Block-" + std::to_string(i),
+                                      {(i - 2) * 116.f, 0}, {kCell, kCell});
+                  AddImage(b, BlockSprite(colours[i % 3]));
+                }
+                break;
+              }
+            }
+            Label(s, p, "Text", text_tag, {0, -100}, {740, 220}, 40);
+            auto& popup = w.root->AddComponent<HelpPopupBlockPuzzle>();
+            MakeButton(s, p, "btn-help-close", {0, -360}, {520, 140}, "txt-got-it",
+                       Bind(popup, &HelpPopupBlockPuzzle::OnCloseButtonPressed),
+                       "OnCloseButtonPressed");
+            w.root->SetActive(true);
+            return *w.root;
+          }};
+}
+
+// The basic help: a light veil over the board, its text and a fingertip that shows the drag.
+// Nothing of it takes touches, so the shapes beneath stay within reach.
+Prefab BasicHelpTemplate() {
+  return {"Help-Classic", [](Scene& s, Transform* parent) -> GameObject& {
+            GameObject& root = Fill(s, parent, "Help-Classic");
+            auto& group = root.AddComponent<CanvasGroup>();
+            group.blocksRaycasts = false;
+            group.interactable = false;
+            Image& veil = AddImage(Fill(s, &root.transform(), "Veil"), BackdropSprite(),
+                                   Color(0, 0, 0, 0.35f));
+            veil.raycastTarget = false;
+            GameObject& bubble = Box(s, &root.transform(), "Bubble", {0, -425}, {980, 120});
+            AddImage(bubble, PanelSprite(), Color::White(), "bg-panel").raycastTarget = false;
+            Label(s, &bubble.transform(), "Text", "txt-help-basic", {0, 0}, {940, 110}, 32, true,
+                  "text-title");
+            GameObject& hand = Box(s, &root.transform(), "Hand", {0, 0}, {110, 110});
+            AddImage(hand, HandSprite(), Color(1, 1, 1, 0.95f)).raycastTarget = false;
+            auto& help = root.AddComponent<HelpClassicBlockPuzzle>();
+            help.handImage = &hand.transform();
+            help.fadeGroup = &root;
+            help.handOffset = {40, -80};
+            return root;
+          }};
 }
 
 Prefab LanguageRowTemplate() {
@@ -364,6 +451,13 @@ void BuildTilewickScene(Scene& scene) {
 
   auto& stack = managers.AddComponent<StackManagerBlockPuzzle>();
   stack.uiScreenTemplates["Prefabs/UIScreens/GamePlay"] = GamePlayTemplate();
+  stack.uiScreenTemplates["Prefabs/UIScreens/Help-TimeMode"] =
+      ModeHelpTemplate("Help-TimeMode", "txt-help-timed", HelpPicture::Clock);
+  stack.uiScreenTemplates["Prefabs/UIScreens/Help-Bomb-Mode"] =
+      ModeHelpTemplate("Help-Bomb-Mode", "txt-help-blast", HelpPicture::Bomb);
+  stack.uiScreenTemplates["Prefabs/UIScreens/Help-Advance-Mode"] =
+      ModeHelpTemplate("Help-Advance-Mode", "txt-help-advance", HelpPicture::BigShapes);
+  stack.uiScreenTemplates["Prefabs/UIScreens/Help-Classic"] = BasicHelpTemplate();
 
   // ---- Main screen.
   GameObject& main = Fill(scene, ui, "MainScreen");

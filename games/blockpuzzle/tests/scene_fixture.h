@@ -17,6 +17,13 @@ inline engine::testing::HarnessOptions SceneOptions(uint64_t seed = 1) {
   return o;
 }
 
+// Marks every first-time help as seen, so that games start straight on the board.
+inline void MarkHelpSeen() {
+  for (const char* mode : {"TIMED", "BLAST", "ADVANCE"})
+    engine::Prefs::SetInt(std::string("isHelpShown_") + mode, 1);
+  engine::Prefs::SetInt("isBasicHelpShown", 1);
+}
+
 class TilewickTest : public ::testing::Test {
  protected:
   TilewickTest() : h(SceneOptions()) {
@@ -25,8 +32,10 @@ class TilewickTest : public ::testing::Test {
     });
     GameControllerBlockPuzzle::gameMode = GameModeBlockPuzzle::CLASSIC;
   }
+  // Boots the scene; unless a test looks at the first-time help, it is marked as seen.
   void Boot() {
     h.Boot();
+    if (skipHelp) MarkHelpSeen();
     Settle();
   }
   // Lets the input lock of the last press run out.
@@ -47,6 +56,7 @@ class TilewickTest : public ::testing::Test {
   }
 
   engine::testing::Harness h;
+  bool skipHelp = true;
 };
 
 }  // namespace blockpuzzle::testing
