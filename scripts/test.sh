@@ -34,7 +34,7 @@ pids=()
 for fuzzer in build/fuzz/bin/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus=fuzz/${name#fuzz_}/corpus
-  work=build/fuzz/work/${name}
+  work=build/fuzz/runs/${name}
   mkdir -p "$work"
   args=(-max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -artifact_prefix="$work/" -print_final_stats=0)
   ("$fuzzer" "${args[@]}" "$work" "$corpus" > "$work/log.txt" 2>&1 && echo "fuzz: $name passed" \
