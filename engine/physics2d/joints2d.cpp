@@ -104,10 +104,15 @@ void AnchoredJoint2D::ResolveAnchors(BuildContext& ctx, float out_a[2], float ou
 }
 
 namespace {
-template <typename Def>
-void SetAnchors(Def& d, const float a[2], const float b[2]) {
+// What every anchored joint's definition shares: its two bodies, its anchors
+// (as the joint resolved them) and whether the bodies collide.
+template <typename Def, typename Context>
+void FillDef(Def& d, const Context& ctx, const float a[2], const float b[2], bool collide) {
+  d.bodyA = ctx.bodyA;
+  d.bodyB = ctx.bodyB;
   d.localAnchorA.Set(a[0], a[1]);
   d.localAnchorB.Set(b[0], b[1]);
+  d.collideConnected = collide;
 }
 }  // namespace
 
@@ -117,10 +122,7 @@ b2Joint* HingeJoint2D::Build(BuildContext& ctx) {
   float a[2], b[2];
   ResolveAnchors(ctx, a, b);
   b2RevoluteJointDef d;
-  d.bodyA = ctx.bodyA;
-  d.bodyB = ctx.bodyB;
-  SetAnchors(d, a, b);
-  d.collideConnected = enableCollision();
+  FillDef(d, ctx, a, b, enableCollision());
   d.referenceAngle = ctx.bodyB->GetAngle() - ctx.bodyA->GetAngle();
   d.enableLimit = use_limits_;
   d.lowerAngle = std::min(limits_.min, limits_.max) * kDeg2Rad;
@@ -176,10 +178,7 @@ b2Joint* DistanceJoint2D::Build(BuildContext& ctx) {
   float a[2], b[2];
   ResolveAnchors(ctx, a, b);
   b2DistanceJointDef d;
-  d.bodyA = ctx.bodyA;
-  d.bodyB = ctx.bodyB;
-  SetAnchors(d, a, b);
-  d.collideConnected = enableCollision();
+  FillDef(d, ctx, a, b, enableCollision());
   b2Vec2 wa = ctx.bodyA->GetWorldPoint(d.localAnchorA),
          wb = ctx.bodyB->GetWorldPoint(d.localAnchorB);
   if (auto_distance_) distance_ = (wb - wa).Length();
@@ -210,10 +209,7 @@ b2Joint* SpringJoint2D::Build(BuildContext& ctx) {
   float a[2], b[2];
   ResolveAnchors(ctx, a, b);
   b2DistanceJointDef d;
-  d.bodyA = ctx.bodyA;
-  d.bodyB = ctx.bodyB;
-  SetAnchors(d, a, b);
-  d.collideConnected = enableCollision();
+  FillDef(d, ctx, a, b, enableCollision());
   b2Vec2 wa = ctx.bodyA->GetWorldPoint(d.localAnchorA),
          wb = ctx.bodyB->GetWorldPoint(d.localAnchorB);
   if (auto_distance_) distance_ = (wb - wa).Length();
@@ -252,10 +248,7 @@ b2Joint* FixedJoint2D::Build(BuildContext& ctx) {
   float a[2], b[2];
   ResolveAnchors(ctx, a, b);
   b2WeldJointDef d;
-  d.bodyA = ctx.bodyA;
-  d.bodyB = ctx.bodyB;
-  SetAnchors(d, a, b);
-  d.collideConnected = enableCollision();
+  FillDef(d, ctx, a, b, enableCollision());
   d.referenceAngle = ctx.bodyB->GetAngle() - ctx.bodyA->GetAngle();
   if (frequency_ > 0)
     b2AngularStiffness(d.stiffness, d.damping, frequency_, damping_, ctx.bodyA, ctx.bodyB);
