@@ -228,8 +228,18 @@ void BuildMainMenu(engine::Scene& scene) {
   const std::vector<float>& tops = HubBlockTops();
   std::vector<int> per_block(tops.size(), 0);
   for (const Tile& t : tiles) per_block[t.block]++;
+  // A row block with no entry in the build takes no room: the blocks after it
+  // move up, so the hub never opens on empty space. With every entry built,
+  // each block sits at its anchor.
+  std::vector<float> placed(tops.size(), 0);
+  float collapsed = 0;
+  for (size_t i = 0; i < tops.size(); ++i) {
+    placed[i] = tops[i] - collapsed;
+    if (per_block[i] == 0 && i + 1 < tops.size()) collapsed += tops[i + 1] - tops[i];
+  }
+  for (size_t i = 0; i < tops.size(); ++i) menu.rowPositions[tops[i]] = placed[i];
   int last_rows = (per_block.back() + kColumns - 1) / kColumns;
-  float height = tops.back() + std::max(1, last_rows) * kTilePitchY + 40;
+  float height = placed.back() + std::max(1, last_rows) * kTilePitchY + 40;
 
   GameObject& content = scene.CreateUI("ButtonContainer", &view.transform());
   engine::RectTransform& crt = *content.rectTransform();
@@ -244,7 +254,7 @@ void BuildMainMenu(engine::Scene& scene) {
   for (size_t i = 0; i < tops.size(); ++i) {
     GameObject& block =
         scene.CreateUI("Row" + std::to_string(static_cast<int>(tops[i])), &content.transform());
-    Place(block, {0, tops[i], 1080, kTilePitchY * 6});
+    Place(block, {0, placed[i], 1080, kTilePitchY * 6});
     blocks.push_back(&block.transform());
   }
   std::vector<int> used(tops.size(), 0);

@@ -81,8 +81,11 @@ void MainMenu::OnDestroy() {
 
 void MainMenu::Start() {
   if (!Prefs::HasKey("HandShows")) StartRoutine(TutorialHand());
-  if (ButtonContainer)
-    ButtonContainer->SetAnchoredPosition({0, ScrollAnchorFor(Prefs::GetString("SceneName"))});
+  if (ButtonContainer) {
+    float anchor = ScrollAnchorFor(Prefs::GetString("SceneName"));
+    if (auto it = rowPositions.find(anchor); it != rowPositions.end()) anchor = it->second;
+    ButtonContainer->SetAnchoredPosition({0, anchor});
+  }
   engine::Physics2D::SetGravity({0, -9.8f});
   ShowTopBanner();
 }

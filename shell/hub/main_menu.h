@@ -2,6 +2,7 @@
 // The hub: a scrolled list of entry buttons under two tabs (Games, Toys),
 // with options, quit and rate panels, a tutorial hand and a loading panel.
 // Its entry buttons open an entry's scene with the game bar overlay on top.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class MainMenu : public engine::Behaviour {
 
   // Authored.
   engine::Ref<engine::RectTransform> ButtonContainer;
+  // Where each row of the scroll table really starts: rows with no entry in
+  // the build take no room, so later rows move up (authored by the scene).
+  std::map<float, float> rowPositions;
   engine::Ref<engine::GameObject> OptionsPanel, QuitPanel, RateUsPanel, Hand, LoadingPanel;
   std::vector<engine::AudioClipPtr> AudioClipsUi;
   engine::Ref<engine::AudioSource> AudioSourceUi;
