@@ -154,6 +154,9 @@ int Run(const RunOptions& o) {
               << " error(s) were logged (--strict)\n";
     status = 3;
   }
+  // The developer hooks hold this run's host; it ends here.
+  sortkit::SetScreenCaptureFunction(nullptr);
+  shell::DeveloperScreenshot::capture = nullptr;
   return status;
 }
 

@@ -2,6 +2,8 @@
 // and the settings store is committed.
 #include <gtest/gtest.h>
 
+#include "app/tests/app_process.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,16 +15,11 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using app::testing::MakeTempDir;
+using app::testing::ReadAll;
+using app::testing::SpawnApp;
 
 // Waits for another process, not for time to pass: polls its log, bounded.
 bool WaitForLine(const std::filesystem::path& log, const std::string& text) {
@@ -36,15 +33,10 @@ bool WaitForLine(const std::filesystem::path& log, const std::string& text) {
 class AppSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(AppSignal, EndsTheRunThroughPauseAndQuit) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "cg-signal-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  std::filesystem::path dir = tmpl;
-  std::string exe = CG_APP_PATH;
-  std::string data = dir.string();
-  std::vector<char*> argv{exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
-                          data.data(), nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  std::filesystem::path dir = MakeTempDir("cg-signal");
+  ASSERT_FALSE(dir.empty());
+  pid_t pid = SpawnApp({"--headless", "--data-dir", dir.string()});
+  ASSERT_GT(pid, 0);
   bool started = WaitForLine(dir / "log.txt", "casual-games: running");
   kill(pid, started ? GetParam() : SIGKILL);  // never leave the app running
   ASSERT_TRUE(started) << "the app did not start";
@@ -52,7 +44,8 @@ TEST_P(AppSignal, EndsTheRunThroughPauseAndQuit) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(ReadAll(dir / "log.txt").find("quitting (pause event, then quit event)"), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "log.txt").find("quitting (pause event, then quit event)"),
+            std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
   std::filesystem::remove_all(dir);
 }

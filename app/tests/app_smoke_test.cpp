@@ -14,12 +14,11 @@
 #include <sstream>
 
 #include "app/build_list.h"
+#include "app/tests/app_process.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/testing/harness.h"
 #include "shell/hub/entry_scenes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -76,34 +75,25 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
   for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(AppSmoke, AHeadlessStrictRunSeedsTheSettingsAndWritesAnalytics) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "cg-smoke-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  std::filesystem::path dir = tmpl;
-  std::string exe = CG_APP_PATH, data = dir.string();
-  std::vector<char*> argv{exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--strict"),
-                          const_cast<char*>("--seconds"), const_cast<char*>("8"), const_cast<char*>("--data-dir"),
-                          data.data(), nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  std::filesystem::path dir = app::testing::MakeTempDir("cg-smoke");
+  ASSERT_FALSE(dir.empty());
+  pid_t pid = app::testing::SpawnApp(
+      {"--headless", "--strict", "--seconds", "8", "--data-dir", dir.string()});
+  ASSERT_GT(pid, 0);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "log.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << app::testing::ReadAll(dir / "log.txt");
 
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
   auto text = [&](const char* sql) {
     sqlite3_stmt* st = nullptr;
     std::string out;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
       out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
     return out;
@@ -112,7 +102,7 @@ TEST(AppSmoke, AHeadlessStrictRunSeedsTheSettingsAndWritesAnalytics) {
   // The progress store's nineteen seeded keys, plus the splash's "SceneName" and "btnBack".
   EXPECT_GE(std::stoi(text("SELECT count(*) FROM settings")), 19 + 2);
   sqlite3_close(db);
-  std::string analytics = ReadAll(dir / "analytics.jsonl");
+  std::string analytics = app::testing::ReadAll(dir / "analytics.jsonl");
   EXPECT_NE(analytics.find("\"AdShown_"), std::string::npos) << analytics;
   std::filesystem::remove_all(dir);
 }

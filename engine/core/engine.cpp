@@ -191,15 +191,8 @@ void Engine::Frame(double dt) {
   if (quit_requested_ && !stopped_) {
     Log::Info("Engine: quitting (pause event, then quit event)");
     RaisePause(true);
-    std::vector<Behaviour*> all;
-    ForEachObject(
-        [&](GameObject& go) {
-          for (auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) all.push_back(b);
-          return true;
-        },
-        false);
-    for (Behaviour* b : all) b->OnApplicationQuit();
+    for (Ref<Behaviour>& b : AwokenBehaviours())
+      if (b) b->OnApplicationQuit();  // an earlier handler may have destroyed it
     settings_->Commit();
     stopped_ = true;
     return;
@@ -209,7 +202,7 @@ void Engine::Frame(double dt) {
   RunHooks(Phase::Draw);
 }
 
-void Engine::RaisePause(bool paused) {
+std::vector<Ref<Behaviour>> Engine::AwokenBehaviours() {
   std::vector<Ref<Behaviour>> all;
   ForEachObject(
       [&](GameObject& go) {
@@ -218,7 +211,11 @@ void Engine::RaisePause(bool paused) {
         return true;
       },
       false);
-  for (auto& b : all)
+  return all;
+}
+
+void Engine::RaisePause(bool paused) {
+  for (Ref<Behaviour>& b : AwokenBehaviours())
     if (b) b->OnApplicationPause(paused);
   settings_->Commit();
 }
@@ -336,12 +333,12 @@ void Engine::RecomputeActive(GameObject& go) {
   bool should = go.active_self_ && (!p || p->gameObject().active_in_hierarchy_);
   if (should == go.active_in_hierarchy_) return;
   if (should)
-    ActivateHierarchy(go, true);
+    ActivateHierarchy(go);
   else
     DeactivateHierarchy(go);
 }
 
-void Engine::ActivateHierarchy(GameObject& go, bool) {
+void Engine::ActivateHierarchy(GameObject& go) {
   go.active_in_hierarchy_ = true;
   if (!go.pending_build_) {
     // Copy: Awake may add, remove or destroy components, or the object.
@@ -365,7 +362,7 @@ void Engine::ActivateHierarchy(GameObject& go, bool) {
   }
   for (size_t i = 0; i < go.transform().children_.size(); ++i) {
     GameObject& child = go.transform().children_[i]->gameObject();
-    if (child.active_self_ && !child.active_in_hierarchy_) ActivateHierarchy(child, true);
+    if (child.active_self_ && !child.active_in_hierarchy_) ActivateHierarchy(child);
   }
 }
 

@@ -224,7 +224,9 @@ class Engine {
   void Awaken(GameObject& go);  // first activation: Awake + OnEnable
   void EnableBehaviour(Behaviour& b);
   void DisableBehaviour(Behaviour& b);
-  void ActivateHierarchy(GameObject& go, bool parent_active);
+  void ActivateHierarchy(GameObject& go);
+  // Behaviours on active objects that have had Awake, in find order.
+  std::vector<Ref<Behaviour>> AwokenBehaviours();
   void DeactivateHierarchy(GameObject& go);
   void RecomputeActive(GameObject& go);
   void AddToPhases(Behaviour& b);
