@@ -84,6 +84,8 @@ int Run(const RunOptions& o) {
   eo.headless = o.headless;
   engine::Engine engine(eo);
   engine.SetBuildList(app::MakeBuildList());
+  // This machine has no accelerometer: the arrow keys tilt a stand-in.
+  engine.input().accelerometerFromArrowKeys = true;
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
 

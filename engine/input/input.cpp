@@ -183,29 +183,52 @@ void InputState::BeginFrame() {
   }
   for (RawEvent& e : later) queue_.push_back(std::move(e));
 
-  // Touch list: real touches in finger order, else the mouse as touch 0.
+  if (accelerometerFromArrowKeys) acceleration_ = ArrowKeyTilt();
+
+  // Touch list: real touches in finger order, else the mouse's touches.
   touches_.clear();
   for (auto& [id, t] : real_touches_) touches_.push_back(t);
+  touches_from_mouse_ = false;
   if (touches_.empty() && mouseDrivesTouch) {
-    Touch t;
-    t.fingerId = 0;
-    t.position = t.rawPosition = mouse_;
-    t.deltaPosition = mouse_ - last_mouse_;
-    if (down_[0]) {
-      t.phase = TouchPhase::Began;
-      t.deltaPosition = {};
-      mouse_touch_active_ = true;
-      touches_.push_back(t);
-    } else if (up_[0] && mouse_touch_active_) {
-      t.phase = TouchPhase::Ended;
-      mouse_touch_active_ = false;
-      touches_.push_back(t);
-    } else if (held_[0] && mouse_touch_active_) {
-      t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
-      touches_.push_back(t);
-    }
+    AddMouseTouch(0, mouse_touches_[0], held_[1]);
+    AddMouseTouch(1, mouse_touches_[1], false);
+    touches_from_mouse_ = !touches_.empty();
   }
   if (!multiTouchEnabled && touches_.size() > 1) touches_.resize(1);
+}
+
+void InputState::AddMouseTouch(int button, MouseTouch& mt, bool hold_still) {
+  Touch t;
+  t.fingerId = button;
+  if (down_[button]) {
+    t.phase = TouchPhase::Began;
+    mt.active = true;
+    mt.position = mouse_;
+  } else if (mt.active && (up_[button] || held_[button])) {
+    Vector2 p = hold_still ? mt.position : mouse_;
+    t.deltaPosition = p - mt.position;
+    mt.position = p;
+    if (up_[button]) {
+      t.phase = TouchPhase::Ended;
+      mt.active = false;
+    } else {
+      t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+  } else {
+    return;
+  }
+  t.position = t.rawPosition = mt.position;
+  touches_.push_back(t);
+}
+
+Vector3 InputState::ArrowKeyTilt() const {
+  Vector3 v;
+  if (GetKey(KeyCode::LeftArrow)) v.x -= 1;
+  if (GetKey(KeyCode::RightArrow)) v.x += 1;
+  if (GetKey(KeyCode::UpArrow)) v.y += 1;
+  if (GetKey(KeyCode::DownArrow)) v.y -= 1;
+  if (v.SqrMagnitude() == 0) return {0, -1, 0};
+  return v.Normalized();
 }
 
 float InputState::GetAxis(const std::string& name) const {

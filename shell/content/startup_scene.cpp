@@ -5,6 +5,7 @@
 #include "shell/content/look.h"
 #include "shell/content/scenes.h"
 #include "shell/data_controller.h"
+#include "shell/hub/run_start_state.h"
 #include "shell/hub/splash.h"
 #include "shell/native_bridge.h"
 #include "shell/platform_services.h"
@@ -89,6 +90,7 @@ void BuildStartupScene(engine::Scene& scene) {
     config.seed = engine.seed();
     InstallServices(engine, config);
   }
+  RememberRunStartState(engine);
   BuildStartupServices(scene);
   BuildSplash(scene);
 }

@@ -95,6 +95,38 @@ TEST_F(DesktopTest, MouseAndFingersBecomeScreenPointsWithYUp) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// The right button makes touch 1 beside the left button's touch 0; the
+// middle button makes none.
+TEST_F(DesktopTest, TheRightButtonIsASecondFinger) {
+  auto button = [&](Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event e = Mouse(type, x, y);
+    e.button.button = which;
+    window.HandleEvent(h.engine(), e);
+  };
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 900);
+  h.Frame();
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 900);
+  h.Frame();
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEMOTION, 200, 800));
+  h.Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{100, 60}));
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).position, (Vector2{200, 160}));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 200, 800);
+  h.Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 800);
+  h.Frames(2);
+  EXPECT_EQ(Input::touchCount(), 0);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 200, 800);
+  h.Frame();
+  EXPECT_TRUE(Input::GetMouseButton(2));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(DesktopTest, KeysMapToEngineKeysAndEscapeIsBack) {
   struct Row {
     SDL_Keycode sdl;
