@@ -464,25 +464,30 @@ void SoftBody::Predict(float h, Vector2 gravity) {
   }
 }
 
-void SoftBody::SolveSprings() {
+template <typename Fn>
+void SoftBody::ForEachSpringInOrder(Fn fn) {
   for (int order : solve_order_) {
     size_t j = static_cast<size_t>(order);
-    SpringScratch& x = spring_scratch_[j];
-    if (x.compliance < 0) continue;
     const SoftSpring& sp = springs_[j];
     size_t ia = static_cast<size_t>(sp.massA), ib = static_cast<size_t>(sp.massB);
-    PointMass& a = masses_[ia];
-    PointMass& b = masses_[ib];
-    Vector2 d = a.position - b.position;
-    float len = d.Magnitude();
-    if (len < 1e-9f) continue;
-    float c = len - sp.restLength;
-    float dl = (-c - x.compliance * x.lambda) / (x.weight + x.compliance);
-    x.lambda += dl;
-    Vector2 step = d * (dl / len);
-    a.position += step * inverse_mass_[ia];
-    b.position -= step * inverse_mass_[ib];
+    fn(sp, spring_scratch_[j], masses_[ia], masses_[ib], inverse_mass_[ia], inverse_mass_[ib]);
   }
+}
+
+void SoftBody::SolveSprings() {
+  ForEachSpringInOrder(
+      [](const SoftSpring& sp, SpringScratch& x, PointMass& a, PointMass& b, float wa, float wb) {
+        if (x.compliance < 0) return;
+        Vector2 d = a.position - b.position;
+        float len = d.Magnitude();
+        if (len < 1e-9f) return;
+        float c = len - sp.restLength;
+        float dl = (-c - x.compliance * x.lambda) / (x.weight + x.compliance);
+        x.lambda += dl;
+        Vector2 step = d * (dl / len);
+        a.position += step * wa;
+        b.position -= step * wb;
+      });
 }
 
 void SoftBody::SolveShape(float h) {
@@ -564,21 +569,16 @@ void SoftBody::DeriveVelocities(float h) {
 
 void SoftBody::DampVelocities(float h) {
   // Springs: closing speed damped, never reversed.
-  for (int order : solve_order_) {
-    size_t j = static_cast<size_t>(order);
-    float damping = spring_scratch_[j].damping;
-    if (damping <= 0) continue;
-    const SoftSpring& sp = springs_[j];
-    size_t ia = static_cast<size_t>(sp.massA), ib = static_cast<size_t>(sp.massB);
-    PointMass& a = masses_[ia];
-    PointMass& b = masses_[ib];
-    Vector2 d = a.position - b.position;
-    float len2 = d.SqrMagnitude();
-    if (len2 < 1e-18f) continue;
-    Vector2 impulse = d * (Vector2::Dot(a.velocity - b.velocity, d) / len2 * damping);
-    a.velocity -= impulse * inverse_mass_[ia];
-    b.velocity += impulse * inverse_mass_[ib];
-  }
+  ForEachSpringInOrder(
+      [](const SoftSpring&, SpringScratch& x, PointMass& a, PointMass& b, float wa, float wb) {
+        if (x.damping <= 0) return;
+        Vector2 d = a.position - b.position;
+        float len2 = d.SqrMagnitude();
+        if (len2 < 1e-18f) return;
+        Vector2 impulse = d * (Vector2::Dot(a.velocity - b.velocity, d) / len2 * x.damping);
+        a.velocity -= impulse * wa;
+        b.velocity += impulse * wb;
+      });
   if (total_mass_ <= 0) return;
   // Split the motion into the body's rigid motion (a kinematic body's frame
   // is still during the step) and what is left, the wobble.

@@ -258,6 +258,10 @@ class SoftBody {
   };
   void Build(const SoftBodyDef& def);
   void OrderSprings();
+  // Calls fn(spring, scratch, mass a, mass b, inverse mass a, inverse mass b)
+  // for every spring in solving order.
+  template <typename Fn>
+  void ForEachSpringInOrder(Fn fn);
   void PlaceStaticMasses();
   void UpdateBounds(bool swept);
   bool Active() const { return !static_ && awake_ && !masses_.empty(); }
