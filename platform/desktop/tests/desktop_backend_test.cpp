@@ -95,6 +95,38 @@ TEST_F(DesktopTest, MouseAndFingersBecomeScreenPointsWithYUp) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(DesktopTest, APointerCaptureKeepsTheEventsItTakesFromTheEngine) {
+  std::vector<WindowPointerEvent> offered;
+  bool take = true;
+  window.SetPointerCapture([&](const WindowPointerEvent& e) {
+    offered.push_back(e);
+    return take;
+  });
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEMOTION, 100, 900));
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEBUTTONDOWN, 100, 900));
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 9;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.5f;
+  window.HandleEvent(h.engine(), f);
+  h.Frame();
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[1].kind, WindowPointerEvent::Down);
+  EXPECT_TRUE(offered[1].mouse);
+  EXPECT_EQ(offered[1].id, 0);
+  EXPECT_EQ(offered[1].position, (Vector2{100, 60}));  // screen pixels, y up
+  EXPECT_FALSE(offered[2].mouse);
+  EXPECT_EQ(offered[2].id, 9);
+  // Answered false, the events go on to the engine.
+  take = false;
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEBUTTONDOWN, 100, 900));
+  h.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 TEST_F(DesktopTest, KeysMapToEngineKeysAndEscapeIsBack) {
   struct Row {
     SDL_Keycode sdl;
