@@ -389,6 +389,7 @@ bool LevelManager::TutorialGate(Holder* holder) {
 
 void LevelManager::OnClickHolder(Holder* holder) {
   if (!holder || _currentState != State::Playing) return;
+  const int step = TutorialPending() ? index : -1;
   if (!TutorialGate(holder)) return;
 
   Holder* pending = nullptr;
@@ -402,16 +403,18 @@ void LevelManager::OnClickHolder(Holder* holder) {
     bool allowed =
         holder->Balls().empty() || (TopGroup(*holder) == TopGroup(*pending) && !holder->IsFull());
     if (allowed) {
-      _undoStack.push({pending, holder, pending->TopBall()});
+      _undoStack.push({pending, holder, pending->TopBall(), step >= 0 ? lift_step_ : -1});
       MoveBallFromOneToAnother(pending, holder);
     } else {
       pending->SetIsPending(false);
       holder->SetIsPending(true);
+      lift_step_ = step;
     }
     return;
   }
   if (holder->Balls().empty()) return;
   holder->SetIsPending(!holder->IsPending());
+  if (holder->IsPending()) lift_step_ = step;
 }
 
 void LevelManager::MoveBallFromOneToAnother(Holder* fromHolder, Holder* toHolder) {
@@ -429,7 +432,24 @@ void LevelManager::OnClickUndo() {
   Holder* from = move.FromHolder.get();
   Holder* to = move.ToHolder.get();
   if (!from || !to || to->Balls().empty()) return;
+  const bool tutorial = move.TutorialStep >= 0 && TutorialPending();
+  if (tutorial) {
+    // The tutorial goes back to before this move's lift: nothing stays lifted.
+    for (const auto& ref : _holders)
+      if (ref && ref->IsPending()) ref->SetIsPending(false);
+  }
   MoveBallFromOneToAnother(to, from);
+  if (tutorial) ShowTutorialStep(move.TutorialStep);
+}
+
+void LevelManager::ShowTutorialStep(int step) {
+  index = std::clamp(step, 0, kTutorialSteps);
+  if (index >= kTutorialSteps) {
+    HideHintMarkers();
+    return;
+  }
+  // The tube the step asks for, as the board stands now.
+  SetHintMarkers(kTutorial[index].gateCount, kTutorial[index].gateGroup);
 }
 
 void LevelManager::CheckAndGameOver() {
