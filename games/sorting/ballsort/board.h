@@ -185,4 +185,12 @@ void PlayAtCamera(const engine::AudioClipPtr& clip, float volume);
 // The group of a tube's top ball, or -1 when it is empty.
 int TopGroup(const Holder& holder);
 
+// The hub's level counter of a mode, as stored.
+int ReadLevelCounter(GameMode mode);
+// Raises the counter to `next` (progress never goes back).
+void RaiseLevelCounter(GameMode mode, int next);
+// The level a mode resumes at: its counter, or 1 with a logged warning when
+// the stored counter is below 1 (damaged progress; the hub seeds it to 1).
+int StoredLevel(GameMode mode);
+
 }  // namespace Game
