@@ -2,6 +2,7 @@
 // of it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -280,6 +281,51 @@ TEST_P(CorruptSession, StartsANewGameAndLeavesCoinsAndBestScoresAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptSession, ::testing::ValuesIn(CorruptCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Amounts near the int maximum, from stored data, saturate there: the coins of a game over,
+// the score and the moves of a placement. Nothing wraps, and the session written afterwards
+// is read back whole.
+TEST_F(SessionFlowTest, StoredAmountsNearTheMaximumSaturateInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Boot();
+  engine::Prefs::SetInt(kCoinBalanceKey, kMax - 5);
+  std::string session = Session("CLASSIC", Rows(8, 8), "-1,-1,-1");
+  session.replace(session.find("<Score>500"), 10, "<Score>" + std::to_string(kMax - 3));
+  session.replace(session.find("<MovesCount>3"), 13, "<MovesCount>" + std::to_string(kMax));
+  engine::Prefs::SetString("GameProgressCLASSIC", session);
+  h.Restart();
+  Boot();
+  ASSERT_EQ(Coins(), kMax - 5);
+  StartGame("btn-classic");
+  ASSERT_EQ(Score().GetScore(), kMax - 3);
+
+  // A placement.
+  ShapeInfoBlockPuzzle* shape = BlockShapeSpawner::ShapeIn(Spawner().ShapeContainers[0].get());
+  ASSERT_TRUE(shape);
+  engine::Vector3 at = shape->transform().position();
+  engine::Vector3 centre = at, anchor = shape->firstBlock.block->position();
+  float grow = GameBoardGeneratorBlockPuzzle::Instance()->BlockSize / 0.6f;
+  engine::Vector3 cell = Game().CellAt(3, 3)->transform().position();
+  engine::Vector2 finger{cell.x - (anchor.x - centre.x) * grow,
+                         cell.y - (anchor.y - centre.y) * grow - Game().dragOffsetY};
+  h.Drag({at.x, at.y}, finger, 0.2);
+  h.Advance(0.5);
+  ASSERT_TRUE(Game().CellAt(3, 3)->isFilled);
+  EXPECT_EQ(Score().GetScore(), kMax);
+  EXPECT_EQ(Game().MoveCount, kMax);
+  h.engine().RaisePause(true);
+  h.engine().RaisePause(false);
+  std::optional<PreviousSessionData> saved = Progress().GetPreviousSessionData();
+  ASSERT_TRUE(saved) << "the session with the saturated score was refused";
+  EXPECT_EQ(saved->score, kMax);
+
+  // The game over's 10 coins.
+  Game().OnGameOver();
+  h.Frame();
+  EXPECT_EQ(Coins(), kMax);
+  EXPECT_EQ(engine::Prefs::GetInt(kCoinBalanceKey), kMax);
+  EXPECT_EQ(engine::Prefs::GetInt("BestScore_CLASSIC"), kMax);
+}
 
 TEST_F(SessionFlowTest, ABombSavedAtZeroGoesOffAgainWhenTheGameResumes) {
   Boot();

@@ -238,7 +238,7 @@ void LevelManagerColorSort::OverTheGame() {
   const int mode = static_cast<int>(data.GameMode);
   if (shell::AnalyticsManager* analytics = shell::AnalyticsManager::instance())
     analytics->LevelComplete(AnalyticsModeText(mode), data.Level.no);
-  SetLevelCounter(mode, LevelCounter(mode) + 1);
+  SetLevelCounter(mode, engine::mathf::AddSaturated(LevelCounter(mode), 1));
 }
 
 void LevelManagerColorSort::PlayClipIfCan(const engine::AudioClipPtr& clip, float volume) const {

@@ -461,7 +461,9 @@ TEST_P(TutorialUndo, GoesBackToTheStepItsMoveBeganAtAndTheLevelCanBeFinished) {
   EXPECT_EQ(board_->TutorialIndex(), c.backTo);
   EXPECT_EQ(Marked(*board_), c.marked);
   EXPECT_EQ(Lifted(), -1);
-  if (c.backTo == 0) EXPECT_EQ(Contents(), loaded);
+  if (c.backTo == 0) {
+    EXPECT_EQ(Contents(), loaded);
+  }
   for (int step = c.backTo; step < 10; ++step) {
     TapTube(kScript[step]);
     EXPECT_EQ(board_->TutorialIndex(), step + 1) << "step " << step;

@@ -2,6 +2,8 @@
 // transfer lock, and the win.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "games/sorting/colorsort/liquid_data.h"
@@ -192,9 +194,10 @@ TEST_P(PourTest, MovesAsMuchOfTheTopRunAsFits) {
     EXPECT_EQ(Layers(tube), loaded) << "tube " << i;
     for (size_t k = 0; k < tube.Liquids().size(); ++k) {
       EXPECT_EQ(tube.Liquids()[k]->IsBottomLiquid(), k == 0) << "tube " << i << " layer " << k;
-      if (k > 0)
+      if (k > 0) {
         EXPECT_GT(tube.Liquids()[k]->transform().position().y,
                   tube.Liquids()[k - 1]->transform().position().y);
+      }
     }
   }
 }
@@ -299,6 +302,11 @@ TEST(Board, ExpertWinsCountOnTheExpertCounter) {
   h.Pour(0, 1);
   EXPECT_EQ(h.Board()->CurrentState, LevelManagerColorSort::State::Over);
   EXPECT_EQ(shell::DataController::LevelColorSortExpert(), 2);
+  // A counter at the int maximum (hand-edited data) stays there on the next win.
+  shell::DataController::SetLevelColorSortExpert(std::numeric_limits<int>::max());
+  h.Play(MakeLevel(1, {{9, 9}, {9, 9}}), 3);
+  h.Pour(0, 1);
+  EXPECT_EQ(shell::DataController::LevelColorSortExpert(), std::numeric_limits<int>::max());
   EXPECT_EQ(engine::Prefs::GetInt("3_Level_Complete", 0), 1);
   auto texts = h.shell().analytics().Texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "progression Complete _Game_ColorSorting_3_L1"),
