@@ -135,13 +135,35 @@ class Reader {
     return true;
   }
 
+  // The offered shapes, one entry per container. A bad entry (not a number, or no shape of
+  // the mode) restores no shape for its container, which the refill deals with as for any
+  // empty container; the board, the counters and the other shapes are kept.
   bool ReadShapes(GameModeBlockPuzzle mode, std::vector<int>* shapes) {
     pugi::xml_node e;
     if (!Element("ShapeInfo", &e)) return false;
-    if (!ReadIds(mode, e.text().get(), "ShapeInfo", shapes)) return false;
-    if (int(shapes->size()) != limits_.containers) {
-      return Fail("ShapeInfo has " + FormatInt(shapes->size()) + " entries for " +
-                  FormatInt(limits_.containers) + " containers");
+    std::string_view text = e.text().get();
+    shapes->assign(static_cast<size_t>(std::max(limits_.containers, 0)), -1);
+    int entries = 0;
+    for (size_t pos = 0; pos <= text.size(); ++entries) {
+      size_t comma = std::min(text.find(',', pos), text.size());
+      std::string_view item = text.substr(pos, comma - pos);
+      pos = comma + 1;
+      if (entries >= limits_.containers) continue;  // counted, not read
+      std::string which = "ShapeInfo entry " + FormatInt(entries);
+      std::optional<int> id = ParseInt(item);
+      if (!id) {
+        engine::Log::Warningf(Source(), ": ", which, " \"", Quoted(item),
+                              "\" is not a number; that container gets a new shape");
+      } else if (*id != -1 && !IsShapeId(mode, *id)) {
+        engine::Log::Warningf(Source(), ": ", which, " holds ", *id, ", which is no shape of ",
+                              ModeName(mode), "; that container gets a new shape");
+      } else {
+        (*shapes)[static_cast<size_t>(entries)] = *id;
+      }
+    }
+    if (entries != limits_.containers) {
+      engine::Log::Warningf(Source(), ": ShapeInfo has ", entries, " entries for ",
+                            limits_.containers, " containers; the shapes missing are new");
     }
     return true;
   }

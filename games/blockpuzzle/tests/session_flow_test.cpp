@@ -238,7 +238,6 @@ std::vector<CorruptCase> CorruptCases() {
        "too many entries"},
       {"too_few_rows", M::CLASSIC, "btn-classic", Session("CLASSIC", Rows(2, 8), "0,0,0"),
        "2 rows"},
-      {"unknown_shape", M::CLASSIC, "btn-classic", Session("CLASSIC", board, "0,25,0"), "no shape"},
       {"bomb_off_board", M::BLAST, "btn-blast",
        Session("BLAST", board, "0,0,0",
                "<PlacedBombs><Bomb rowID=\"8\" columnID=\"2\" bombCounter=\"4\"/></PlacedBombs>"),
@@ -325,6 +324,29 @@ TEST_F(SessionFlowTest, StoredAmountsNearTheMaximumSaturateInsteadOfWrapping) {
   EXPECT_EQ(Coins(), kMax);
   EXPECT_EQ(engine::Prefs::GetInt(kCoinBalanceKey), kMax);
   EXPECT_EQ(engine::Prefs::GetInt("BestScore_CLASSIC"), kMax);
+}
+
+// One bad offered shape in a saved session: the board, the score and the moves come back, and
+// only that container misses its shape (the refill deals with it).
+TEST_F(SessionFlowTest, ABadOfferedShapeLosesOnlyThatShape) {
+  for (const char* shapes : {"12,25,7", "12,x,7"}) {
+    SCOPED_TRACE(shapes);
+    Boot();
+    std::string rows = Rows(8, 8);
+    rows.replace(rows.find("-1,-1"), 5, "9,9");  // two blocks in row 0
+    engine::Prefs::SetString("GameProgressCLASSIC", Session("CLASSIC", rows, shapes));
+    engine::LogCapture log;
+    StartGame("btn-classic");
+    EXPECT_TRUE(log.Contains("ShapeInfo entry 1", engine::LogLevel::Warning));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(Game().CellAt(0, 0)->isFilled);
+    EXPECT_TRUE(Game().CellAt(0, 1)->isFilled);
+    EXPECT_EQ(Score().GetScore(), 500);
+    EXPECT_EQ(Game().MoveCount, 3);
+    // The two good shapes, closed up to the first containers; CLASSIC refills once all are used.
+    EXPECT_EQ(View().offered, (std::vector<int>{12, 7, -1}));
+    h.Restart();
+  }
 }
 
 TEST_F(SessionFlowTest, ABombSavedAtZeroGoesOffAgainWhenTheGameResumes) {
