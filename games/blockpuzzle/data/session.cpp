@@ -68,7 +68,7 @@ class Reader {
     pugi::xml_node e;
     if (!Element("ModeName", &e)) return false;
     std::optional<GameModeBlockPuzzle> mode = ParseModeName(e.text().get());
-    if (!mode) return Fail("\"" + Quoted(e.text().get()) + "\" is not a mode name");
+    if (!mode) return Fail(engine::Log::Quote(e.text().get()) + " is not a mode name");
     if (limits_.expected_mode && *mode != *limits_.expected_mode) {
       return Fail("the session is for mode " + std::string(ModeName(*mode)));
     }
@@ -90,7 +90,7 @@ class Reader {
       std::string_view item =
           text.substr(pos, comma == std::string_view::npos ? text.npos : comma - pos);
       std::optional<int> id = ParseInt(item);
-      if (!id) return Fail(what + " holds \"" + Quoted(item) + "\", which is not a number");
+      if (!id) return Fail(what + " holds " + engine::Log::Quote(item) + ", which is not a number");
       if (*id != -1 && !IsShapeId(mode, *id)) {
         return Fail(what + " holds " + FormatInt(*id) + ", which is no shape of " +
                     std::string(ModeName(mode)));
@@ -152,8 +152,8 @@ class Reader {
       std::string which = "ShapeInfo entry " + FormatInt(entries);
       std::optional<int> id = ParseInt(item);
       if (!id) {
-        engine::Log::Warningf(Source(), ": ", which, " \"", Quoted(item),
-                              "\" is not a number; that container gets a new shape");
+        engine::Log::Warningf(Source(), ": ", which, " ", engine::Log::Quote(item),
+                              " is not a number; that container gets a new shape");
       } else if (*id != -1 && !IsShapeId(mode, *id)) {
         engine::Log::Warningf(Source(), ": ", which, " holds ", *id, ", which is no shape of ",
                               ModeName(mode), "; that container gets a new shape");
@@ -174,8 +174,8 @@ class Reader {
     if (!Element(name, &e)) return false;
     std::optional<int> value = ParseInt(e.text().get());
     if (!value) {
-      engine::Log::Warningf(Source(), ": ", name, " \"", Quoted(e.text().get()),
-                            "\" is not a number; reading 0");
+      engine::Log::Warningf(Source(), ": ", name, " ", engine::Log::Quote(e.text().get()),
+                            " is not a number; reading 0");
       value = 0;
     }
     if (*value < 0) return Fail(std::string(name) + " is negative");
@@ -188,8 +188,8 @@ class Reader {
     if (!Element("RemainingTime", &e)) return false;
     std::optional<int> value = ParseInt(e.text().get());
     if (!value) {
-      engine::Log::Warningf(Source(), ": RemainingTime \"", Quoted(e.text().get()),
-                            "\" is not a number; reading 60");
+      engine::Log::Warningf(Source(), ": RemainingTime ", engine::Log::Quote(e.text().get()),
+                            " is not a number; reading 60");
       value = 60;
     }
     if (*value < 0 || *value > limits_.max_remaining_time) {
@@ -234,14 +234,6 @@ class Reader {
  public:
   std::string Source() const {
     return limits_.expected_mode ? SessionKey(*limits_.expected_mode) : "saved session";
-  }
-
-  // A stored text as it may be logged: at most 24 characters, anything unprintable as "?".
-  static std::string Quoted(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 24)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > 24) out += "...";
-    return out;
   }
 
  private:

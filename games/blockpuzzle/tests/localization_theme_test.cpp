@@ -85,6 +85,20 @@ TEST_F(TilewickTest, ABadStoredLanguageCodeFallsBackToEnglish) {
   EXPECT_EQ(Prefs::GetString(kLangCodeKey), "../../etc/passwd");
 }
 
+// A 10 MB stored language code costs the log one short line at each start, not 10 MB.
+TEST_F(TilewickTest, AHugeStoredLanguageCodeIsLoggedAsABoundedPrefix) {
+  Prefs::SetString(kLangCodeKey, std::string(10 << 20, 'Q'));
+  engine::LogCapture log;
+  Boot();
+  EXPECT_EQ(LocalizationManagerBlockPuzzle::Instance()->getCurrentLanguageCode(), "en");
+  bool warned = false;
+  for (const auto& line : log.lines()) {
+    EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 80);
+    warned = warned || line.text.find("stored language code \"QQQQ") != std::string::npos;
+  }
+  EXPECT_TRUE(warned);
+}
+
 TEST_F(TilewickTest, ABlankTagIsNeverTouchedAndAMissingTagShowsNothing) {
   Boot();
   auto& canvas = *engine::GameObject::Find("UICanvas");

@@ -455,6 +455,24 @@ TEST(SessionXmlTest, ABadOfferedShapeRestoresNoShapeForItsContainerAndKeepsTheRe
   }
 }
 
+// Texts of a stored session that the reader's lines quote are bounded, however long.
+TEST(SessionXmlTest, LogLinesQuoteABoundedPrefixOfTheStoredText) {
+  const std::string huge(100000, 'Z');  // within the size limit of a session
+  Raw mode, score, shape;
+  mode.mode = huge;
+  score.score = huge;
+  shape.shapes = "1," + huge + ",3";
+  for (const Raw* raw : {&mode, &score, &shape}) {
+    LogCapture log;
+    SessionXml::Read(raw->Xml());
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines()) {
+      EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 80);
+      EXPECT_NE(line.text.find("\"ZZZZ"), std::string::npos) << line.text.substr(0, 80);
+    }
+  }
+}
+
 TEST(SessionXmlTest, LimitsNameTheKnownShapesAndTheMode) {
   std::optional<ShapeCatalog> catalog = LoadShapeCatalog();
   ASSERT_TRUE(catalog);
