@@ -8,7 +8,7 @@
 namespace blockpuzzle {
 namespace {
 
-constexpr std::array<std::string_view, 56> kStringTags = {
+constexpr std::array<std::string_view, 57> kStringTags = {
     // Main screen and mode selection.
     "txt-game-title",
     "txt-game-subtitle",
@@ -31,6 +31,7 @@ constexpr std::array<std::string_view, 56> kStringTags = {
     "txt-rate",
     "txt-share",
     "txt-language",
+    "txt-language-code",
     "txt-select-language",
     "txt-sound",
     "txt-music",

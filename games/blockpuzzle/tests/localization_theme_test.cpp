@@ -129,11 +129,15 @@ TEST_F(TilewickTest, TheThemeSwitchTogglesTheThemeAndItsStoredKey) {
   EXPECT_EQ(button.btnThemeImage->sprite, button.nightModeOnSprite);
   engine::Text& title = *engine::GameObject::Find("Title")->GetComponent<engine::Text>();
 
+  // What the player sees: night mode off in the light theme, on in the dark one.
+  EXPECT_EQ(button.btnThemeImage->sprite, content::SwitchSprite("night-off"));
+
   Press("btn-theme");
   EXPECT_FALSE(themes->isDarkThemeEnabled);
   EXPECT_EQ(themes->currentUITheme.name, kThemeTwo);
   EXPECT_EQ(Prefs::GetInt(kDarkThemeKey, -1), 1);
   EXPECT_EQ(button.btnThemeImage->sprite, button.nightModeOffSprite);
+  EXPECT_EQ(button.btnThemeImage->sprite, content::SwitchSprite("night-on"));
   EXPECT_EQ(title.color, *themes->currentUITheme.Find("text-title"));
 
   Press("btn-theme");
