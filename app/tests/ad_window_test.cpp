@@ -20,6 +20,7 @@
 #include "games/blockpuzzle/board.h"
 #include "games/blockpuzzle/gameplay.h"
 #include "games/blockpuzzle/navigation.h"
+#include "games/blockpuzzle/tests/scene_fixture.h"
 #include "platform/desktop/desktop_backend.h"
 #include "shell/service_config.h"
 
@@ -130,19 +131,6 @@ class AdWindowTest : public ::testing::Test {
   }
   GamePlayBlockPuzzle* Game() { return GamePlayBlockPuzzle::Existing(); }
   static Vector2 Flat(engine::Vector3 p) { return {p.x, p.y}; }
-  // The screen point where a finger holding `shape` puts its anchor over cell (row, column):
-  // a held shape grows from its container's scale to the board's and rides above the finger.
-  Vector2 FingerToPlace(ShapeInfoBlockPuzzle& shape, int row, int column) {
-    engine::Vector3 centre = shape.transform().position();
-    engine::Vector3 anchor = shape.firstBlock.block->position();
-    float grow =
-        GameBoardGeneratorBlockPuzzle::Instance()->BlockSize / shape.transform().localScale().x;
-    float lift = Game()->dragOffsetY;
-    if (auto* canvas = Game()->GetComponentInParent<engine::Canvas>())
-      lift *= canvas->scaleFactor();
-    engine::Vector3 cell = Game()->CellAt(row, column)->transform().position();
-    return {cell.x - (anchor.x - centre.x) * grow, cell.y - (anchor.y - centre.y) * grow - lift};
-  }
 
   // From the hub into a TIMED game whose clock runs out: the rescue offer is up.
   void OpenRescueOffer() {
@@ -210,7 +198,8 @@ TEST_P(ClosedAt, ARescueAdClosedFromItsCloseButtonLeavesEveryControlAnswering) {
     auto* spawner = BlockShapeSpawner::Instance();
     ShapeInfoBlockPuzzle* shape = BlockShapeSpawner::ShapeIn(spawner->ShapeContainers[1].get());
     ASSERT_TRUE(shape);
-    Drag(ToWindow(Flat(shape->transform().position())), ToWindow(FingerToPlace(*shape, 3, 3)));
+    Drag(ToWindow(Flat(shape->transform().position())),
+         ToWindow(blockpuzzle::testing::FingerToPlace(*shape, 3, 3)));
     h.Advance(0.5);
     EXPECT_EQ(Game()->MoveCount, 1);
     EXPECT_TRUE(Game()->CellAt(3, 3)->isFilled);

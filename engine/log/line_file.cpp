@@ -3,22 +3,30 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
 namespace engine {
 namespace {
 
-std::atomic<LineFile::WriteFunction> g_write{nullptr};
+std::atomic<long> g_room{-1};  // bytes the disk has room for; -1: no limit
 
 ssize_t WriteSome(int fd, const void* data, size_t size) {
-  LineFile::WriteFunction write_fn = g_write.load();
-  return write_fn ? write_fn(fd, data, size) : ::write(fd, data, size);
+  long room = g_room.load();
+  if (room < 0) return ::write(fd, data, size);
+  if (room == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  ssize_t n = ::write(fd, data, std::min(size, static_cast<size_t>(room)));
+  if (n > 0) g_room.fetch_sub(n);
+  return n;
 }
 
 }  // namespace
 
-void LineFile::SetWriteFunction(WriteFunction write) { g_write.store(write); }
+void LineFile::SetDiskRoomForTesting(long bytes) { g_room.store(bytes); }
 
 bool LineFile::Open(const std::string& path) {
   Close();

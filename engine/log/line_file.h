@@ -8,7 +8,6 @@
 //
 //   engine::LineFile file;
 //   if (file.Open(path)) file.Append("{\"time\":0}");
-#include <sys/types.h>
 #include <string>
 #include <string_view>
 
@@ -30,10 +29,10 @@ class LineFile {
   // nothing of it stays in the file).
   bool Append(std::string_view line);
 
-  // The system's write(2), replaceable in tests to fail partway as a full disk does;
-  // null puts the system's back.
-  using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
-  static void SetWriteFunction(WriteFunction write);
+  // For tests: the disk has room for `bytes` more bytes of every LineFile's writes, then a
+  // write is cut short and fails as a full disk's does (ENOSPC); -1 (the default): the disk
+  // has room.
+  static void SetDiskRoomForTesting(long bytes);
 
  private:
   int fd_ = -1;

@@ -3,7 +3,6 @@
 #include "engine/log/log.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -61,29 +60,9 @@ std::string Read(const std::string& path) {
   return s.str();
 }
 
-// A disk with room for `room` more bytes: a write past it is cut short, then fails.
-long g_room = -1;
-ssize_t FillingDiskWrite(int fd, const void* data, size_t size) {
-  if (g_room < 0) return ::write(fd, data, size);
-  if (g_room == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  size_t n = std::min(size, static_cast<size_t>(g_room));
-  g_room -= static_cast<long>(n);
-  return ::write(fd, data, n);
-}
-
 class FullDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_room = -1;
-    LineFile::SetWriteFunction(&FillingDiskWrite);
-  }
-  void TearDown() override {
-    LineFile::SetWriteFunction(nullptr);
-    g_room = -1;
-  }
+  void TearDown() override { LineFile::SetDiskRoomForTesting(-1); }
   TempFolder dir;
 };
 
@@ -91,13 +70,13 @@ TEST_F(FullDisk, ALineThatDoesNotFitIsLeftOutWholeAndTheNextOneStartsCleanly) {
   LineFile f;
   ASSERT_TRUE(f.Open(dir.file("a.txt")));
   EXPECT_TRUE(f.Append("first"));
-  g_room = 4;  // "seco" fits, the rest does not
+  LineFile::SetDiskRoomForTesting(4);  // "seco" fits, the rest does not
   EXPECT_FALSE(f.Append("second"));
   EXPECT_EQ(errno, ENOSPC);
   EXPECT_EQ(Read(dir.file("a.txt")), "first\n");
-  g_room = 0;
+  LineFile::SetDiskRoomForTesting(0);
   EXPECT_FALSE(f.Append("third"));
-  g_room = -1;  // room again
+  LineFile::SetDiskRoomForTesting(-1);  // room again
   EXPECT_TRUE(f.Append("fourth"));
   EXPECT_EQ(Read(dir.file("a.txt")), "first\nfourth\n");
 }
@@ -121,9 +100,9 @@ TEST_F(FullDisk, TheLogFileKeepsWholeLines) {
   Log::SetFile(path);
   Log::SetConsoleLevel(LogLevel::Error);
   Log::Info("one");
-  g_room = 10;
+  LineFile::SetDiskRoomForTesting(10);
   Log::Info("a line that the full disk cuts");
-  g_room = -1;
+  LineFile::SetDiskRoomForTesting(-1);
   Log::Info("two");
   Log::SetFile("");
   Log::SetConsoleLevel(LogLevel::Info);

@@ -76,13 +76,7 @@ TEST_F(RulesTest, AFlickIsPlacedWhereThePointerWasLetGo) {
     ShapeInfoBlockPuzzle* shape = BlockShapeSpawner::ShapeIn(Spawner().ShapeContainers[0].get());
     ASSERT_TRUE(shape);
     engine::Vector3 at = shape->transform().position();
-    // Where the finger must be for the held shape's anchor to ride over cell (3, 3).
-    engine::Vector3 centre = shape->transform().position();
-    engine::Vector3 anchor = shape->firstBlock.block->position();
-    float held = GameBoardGeneratorBlockPuzzle::Instance()->BlockSize / 0.6f;
-    engine::Vector3 target = Game().CellAt(3, 3)->transform().position();
-    engine::Vector2 finger{target.x - (anchor.x - centre.x) * held,
-                           target.y - (anchor.y - centre.y) * held - Game().dragOffsetY};
+    engine::Vector2 finger = FingerToPlace(*shape, 3, 3);
     auto& in = h.engine().input().injector();
     in.MouseMove({at.x, at.y});
     in.MouseButton(0, true);

@@ -302,12 +302,7 @@ TEST_F(SessionFlowTest, StoredAmountsNearTheMaximumSaturateInsteadOfWrapping) {
   ShapeInfoBlockPuzzle* shape = BlockShapeSpawner::ShapeIn(Spawner().ShapeContainers[0].get());
   ASSERT_TRUE(shape);
   engine::Vector3 at = shape->transform().position();
-  engine::Vector3 centre = at, anchor = shape->firstBlock.block->position();
-  float grow = GameBoardGeneratorBlockPuzzle::Instance()->BlockSize / 0.6f;
-  engine::Vector3 cell = Game().CellAt(3, 3)->transform().position();
-  engine::Vector2 finger{cell.x - (anchor.x - centre.x) * grow,
-                         cell.y - (anchor.y - centre.y) * grow - Game().dragOffsetY};
-  h.Drag({at.x, at.y}, finger, 0.2);
+  h.Drag({at.x, at.y}, FingerToPlace(*shape, 3, 3), 0.2);
   h.Advance(0.5);
   ASSERT_TRUE(Game().CellAt(3, 3)->isFilled);
   EXPECT_EQ(Score().GetScore(), kMax);

@@ -128,19 +128,6 @@ TEST(JsonlAnalyticsClient, BrokenUtf8InANameIsReplacedNotLost) {
   EXPECT_NE(name.find("Slime"), std::string::npos);
 }
 
-// A disk with room for `g_room` more bytes (-1: room enough): a write past it is cut short.
-long g_room = -1;
-ssize_t FillingDiskWrite(int fd, const void* data, size_t size) {
-  if (g_room < 0) return ::write(fd, data, size);
-  if (g_room == 0) {
-    errno = ENOSPC;
-    return -1;
-  }
-  size_t n = std::min(size, static_cast<size_t>(g_room));
-  g_room -= static_cast<long>(n);
-  return ::write(fd, data, n);
-}
-
 TEST(JsonlAnalyticsClient, AFullDiskCutsNoLineAndTheNextRunStartsOnALineOfItsOwn) {
   TempDir dir;
   const std::string path = (dir.path() / "analytics.jsonl").string();
@@ -148,20 +135,18 @@ TEST(JsonlAnalyticsClient, AFullDiskCutsNoLineAndTheNextRunStartsOnALineOfItsOwn
   const std::string whole = R"({"time":0.0,"type":"initialize","name":"analytics"})";
   const std::string cut = R"({"time":1.5,"type":"des)";
   std::ofstream(path, std::ios::binary) << whole << "\n" << cut;
-  engine::LineFile::SetWriteFunction(&FillingDiskWrite);
   {
     LogCapture log;
     JsonlAnalyticsClient client(dir.str(), [] { return 2.0; });
     client.NewDesignEvent("first of this run");
-    g_room = 12;  // the disk fills up in the middle of the next event
+    engine::LineFile::SetDiskRoomForTesting(12);  // the disk fills up in the middle of an event
     client.NewDesignEvent("cut by the full disk");
     client.NewDesignEvent("no room either");
-    g_room = -1;
+    engine::LineFile::SetDiskRoomForTesting(-1);
     client.NewDesignEvent("room again");
     EXPECT_EQ(client.lines_written(), 2);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
   }
-  engine::LineFile::SetWriteFunction(nullptr);
   std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], whole);
