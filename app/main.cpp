@@ -15,9 +15,9 @@
 #include "app/ad_placeholder.h"
 #include "engine/audio/audio_device.h"
 #include "engine/ui/press.h"
+#include "games/sorting/kit/tools.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/headless/headless_backend.h"
-#include "games/sorting/kit/tools.h"
 #include "shell/scene_helpers_extra.h"
 #include "shell/service_config.h"
 
@@ -106,11 +106,12 @@ int Run(const RunOptions& o) {
     platform::DesktopOptions wo;
     wo.openAudio = [&engine] { engine::OpenAudioDevice(engine); };
     if (!window.Open(wo)) {
-      engine::Log::Error("casual-games: cannot open a window; use --headless on a machine with no display");
+      engine::Log::Error(
+          "casual-games: cannot open a window; use --headless on a machine with no display");
       return 1;
     }
     window.Attach(engine);
-    app::InstallAdPlaceholder(engine);
+    app::InstallAdPlaceholder(engine, window);
   }
   Host host(engine, o.headless ? nullptr : &window);
   if (o.dev) {
@@ -122,7 +123,9 @@ int Run(const RunOptions& o) {
       return ok;
     });
     shell::DeveloperScreenshot::developerKeys = true;
-    shell::DeveloperScreenshot::capture = [&host](const std::string& path) { return host.Screenshot(path); };
+    shell::DeveloperScreenshot::capture = [&host](const std::string& path) {
+      return host.Screenshot(path);
+    };
   }
   engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
   engine::Log::Infof("casual-games: running, data in ", data_dir);

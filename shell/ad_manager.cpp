@@ -137,8 +137,8 @@ void AdManager::OnDestroy() {
 
 void AdManager::OnConsentInfoUpdated(std::optional<platform::AdError> error) {
   if (error) {
-    engine::Log::Warningf("AdManager: consent information failed: ", error->Joined(),
-                          "; no ads in this run");
+    engine::Log::Warningf("AdManager: consent information failed: ",
+                          engine::Log::Quote(error->Joined(), 160), "; no ads in this run");
     return;
   }
   auto& consent = PlatformServices::Of(gameObject().engine()).consent;
@@ -151,8 +151,8 @@ void AdManager::OnConsentInfoUpdated(std::optional<platform::AdError> error) {
 
 void AdManager::OnConsentFormDone(std::optional<platform::AdError> error) {
   if (error) {
-    engine::Log::Warningf("AdManager: consent form failed: ", error->Joined(),
-                          "; no ads in this run");
+    engine::Log::Warningf("AdManager: consent form failed: ",
+                          engine::Log::Quote(error->Joined(), 160), "; no ads in this run");
     return;
   }
   auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
@@ -286,8 +286,9 @@ void AdManager::OnSlotLoaded(Slot slot, uint64_t generation,
   if (!ad || error) {
     if (ad) ad->Destroy();
     if (format == AdFormat::Interstitial)
-      engine::Log::Warningf("interstitial ad failed to load an ad with error : ",
-                          error ? error->Joined() : std::string("no ad"));
+      engine::Log::Warningf(
+          "interstitial ad failed to load an ad with error : ",
+          engine::Log::Quote(error ? error->Joined() : std::string("no ad"), 160));
     return;  // the slot stays empty for the run
   }
   state.ad = ad;
@@ -296,7 +297,8 @@ void AdManager::OnSlotLoaded(Slot slot, uint64_t generation,
     analytics->SubscribeAdImpressionRevenue(*ad, UnitIdOf(slot));
   AdShown(TypeText(format), adLocation);
   if (format == AdFormat::Interstitial)
-    engine::Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo());
+    engine::Log::Info("Interstitial ad loaded with response : " +
+                      engine::Log::Quote(ad->GetResponseInfo(), 160));
 }
 
 void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
@@ -304,7 +306,8 @@ void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
   std::string title = FormatTitle(FormatOf(slot));
   if (slot != Slot::InterstitialHf) {
     ad.on_paid.Add([title](const platform::AdValue& value) {
-      engine::Log::Infof(title, " paid ", value.value_micros, " ", value.currency_code, ".");
+      engine::Log::Infof(title, " paid ", value.value_micros, " ",
+                         engine::Log::Quote(value.currency_code, 8), ".");
     });
   }
   ad.on_impression_recorded.Add([title] { engine::Log::Info(title + " recorded an impression."); });
@@ -317,7 +320,8 @@ void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
   });
   ad.on_failed_to_open_full_screen_content.Add([self, slot, title](const platform::AdError& e) {
     if (self) self->RequestSlot(slot);
-    engine::Log::Warningf(title, " failed to open full screen content with error : ", e.Joined());
+    engine::Log::Warningf(title, " failed to open full screen content with error : ",
+                          engine::Log::Quote(e.Joined(), 160));
   });
 }
 
@@ -351,7 +355,8 @@ void AdManager::ShowFirstInterstitial() {
       return;
     }
   } catch (const std::exception& e) {
-    engine::Log::Warningf("AdManager: showing an interstitial failed: ", e.what());
+    engine::Log::Warningf("AdManager: showing an interstitial failed: ",
+                          engine::Log::Quote(e.what(), 160));
   } catch (...) {
     engine::Log::Warning("AdManager: showing an interstitial failed");
   }
@@ -391,7 +396,8 @@ void AdManager::ShowRewarded(RewardCallback rewardCallback, const std::string& A
       return;
     }
   } catch (const std::exception& e) {
-    engine::Log::Warningf("AdManager: showing a rewarded ad failed: ", e.what());
+    engine::Log::Warningf("AdManager: showing a rewarded ad failed: ",
+                          engine::Log::Quote(e.what(), 160));
   } catch (...) {
     engine::Log::Warning("AdManager: showing a rewarded ad failed");
   }

@@ -66,18 +66,24 @@ void InputState::BeginFrame() {
   }
 
   // Apply queued events. A release of something pressed this very frame waits
-  // for the next frame, so a press and its release are never seen as one.
-  std::set<int> began_touches;
+  // for the next frame, so a press and its release are never seen as one. A
+  // pointer that moves after its button or finger went down or up this frame
+  // waits too, so the frame sees each press and release where it happened (a
+  // flick that starts moving at once, or a mouse still moving as its button
+  // comes up, is not seen at its later position).
+  std::set<int> began_touches, ended_touches;
   std::array<bool, 3> pressed_now{};
+  bool mouse_changed = false;  // a mouse button went down or up this frame
   std::set<int> keys_pressed_now;
   // Once one device's event waits, its later events wait too (their order is kept);
-  // other devices go on.
+  // other devices go on. The mouse's position and buttons are one device.
   std::set<std::pair<int, int>> waiting;  // (device kind, id)
   std::vector<RawEvent> later;            // empty vectors never allocate
   auto device = [](const RawEvent& e) {
     switch (e.kind) {
+      case RawEvent::MouseMove:
       case RawEvent::MouseButton:
-        return std::make_pair(1, e.id);
+        return std::make_pair(1, 0);
       case RawEvent::TouchDown:
       case RawEvent::TouchMove:
       case RawEvent::TouchUp:
@@ -94,6 +100,10 @@ void InputState::BeginFrame() {
     bool defer = waiting.count(device(e)) > 0;
     if (!defer) switch (e.kind) {
         case RawEvent::MouseMove:
+          if (mouse_changed) {
+            defer = true;
+            break;
+          }
           mouse_ = {e.v.x, e.v.y};
           break;
         case RawEvent::MouseButton:
@@ -102,6 +112,7 @@ void InputState::BeginFrame() {
             if (!held_[e.id]) {
               down_[e.id] = true;
               pressed_now[e.id] = true;
+              mouse_changed = true;
             }
             held_[e.id] = true;
           } else {
@@ -109,7 +120,10 @@ void InputState::BeginFrame() {
               defer = true;
               break;
             }
-            if (held_[e.id]) up_[e.id] = true;
+            if (held_[e.id]) {
+              up_[e.id] = true;
+              mouse_changed = true;
+            }
             held_[e.id] = false;
           }
           break;
@@ -117,6 +131,10 @@ void InputState::BeginFrame() {
           scroll_ += Vector2{e.v.x, e.v.y};
           break;
         case RawEvent::TouchDown: {
+          if (ended_touches.count(e.id)) {
+            defer = true;  // the finger's last touch ends this frame; the new one starts next
+            break;
+          }
           Touch t;
           t.fingerId = e.id;
           t.phase = TouchPhase::Began;
@@ -126,6 +144,10 @@ void InputState::BeginFrame() {
           break;
         }
         case RawEvent::TouchMove: {
+          if (began_touches.count(e.id)) {
+            defer = true;
+            break;
+          }
           auto it = real_touches_.find(e.id);
           if (it == real_touches_.end()) break;
           Vector2 p{e.v.x, e.v.y};
@@ -146,6 +168,7 @@ void InputState::BeginFrame() {
           it->second.deltaPosition += p - it->second.position;
           it->second.position = p;
           it->second.phase = e.kind == RawEvent::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+          ended_touches.insert(e.id);
           break;
         }
         case RawEvent::Key: {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/log/log.h"
 #include "engine/testing/script.h"
 
 namespace engine::testing {
@@ -58,7 +59,7 @@ bool Script::Parse(const std::string& text, const std::string& source_name) {
       ok = !s.text.empty();
       if (ok && s.kind == ScriptStep::Key && KeyFromName(s.text) == KeyCode::None) ok = false;
     } else {
-      error_ = source_ + ":" + std::to_string(number) + ": unknown step '" + cmd + "'";
+      error_ = source_ + ":" + std::to_string(number) + ": unknown step " + Log::Quote(cmd);
       return false;
     }
     std::string extra;
@@ -66,7 +67,7 @@ bool Script::Parse(const std::string& text, const std::string& source_name) {
         s.kind != ScriptStep::ExpectScene && s.kind != ScriptStep::Key && (words >> extra))
       ok = false;
     if (!ok) {
-      error_ = source_ + ":" + std::to_string(number) + ": malformed step '" + line + "'";
+      error_ = source_ + ":" + std::to_string(number) + ": malformed step " + Log::Quote(line, 80);
       return false;
     }
     steps_.push_back(s);

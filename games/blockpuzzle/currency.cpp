@@ -1,5 +1,6 @@
 #include "games/blockpuzzle/currency.h"
 
+#include "engine/core/math.h"
 #include "engine/prefs/prefs.h"
 #include "games/blockpuzzle/data/number_format.h"
 
@@ -15,7 +16,7 @@ void CurrencyManagerBlockPuzzle::Awake() {
 void CurrencyManagerBlockPuzzle::Store() { Prefs::SetInt(kCoinBalanceKey, coinBalance); }
 
 void CurrencyManagerBlockPuzzle::AddCoinBalance(int coinBalanceToIncrease) {
-  coinBalance += coinBalanceToIncrease;
+  coinBalance = engine::mathf::AddSaturated(coinBalance, coinBalanceToIncrease);
   Store();
   OnCoinBalanceUpdated.Invoke(coinBalance);
 }

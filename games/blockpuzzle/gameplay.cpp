@@ -180,7 +180,7 @@ void GamePlayBlockPuzzle::OnPointerUp(engine::PointerEventData&) {
     shape->transform().SetParent(nullptr, true);
     engine::Object::Destroy(&shape->gameObject());
     currentShape = nullptr;
-    ++MoveCount;
+    MoveCount = engine::mathf::AddSaturated(MoveCount, 1);
     Invoke(
         "CheckBoardStatus", [this, placed] { CheckBoardStatus(placed); }, 0.1f);
   } else {
@@ -365,9 +365,9 @@ void GamePlayBlockPuzzle::OnGameOver() {
 
 void GamePlayBlockPuzzle::OnRescueDone(bool isFreeRescue) {
   if (isFreeRescue)
-    ++TotalFreeRescueDone;
+    TotalFreeRescueDone = engine::mathf::AddSaturated(TotalFreeRescueDone, 1);
   else
-    ++TotalRescueDone;
+    TotalRescueDone = engine::mathf::AddSaturated(TotalRescueDone, 1);
   Invoke(
       "ExecuteRescue", [this] { ExecuteRescue(); }, 0.5f);
 }
@@ -452,7 +452,7 @@ void ScoreManagerBlockPuzzle::Start() {
 
 void ScoreManagerBlockPuzzle::AddScore(int scoreToAdd, bool doAnimate) {
   int last = Score;
-  Score += scoreToAdd;
+  Score = engine::mathf::AddSaturated(Score, scoreToAdd);
   StartRoutine(SetScore(last, Score));
   if (doAnimate && scoreAnimator) {
     if (engine::Input::touchCount() > 0) {
@@ -465,7 +465,7 @@ void ScoreManagerBlockPuzzle::AddScore(int scoreToAdd, bool doAnimate) {
 }
 
 engine::Routine ScoreManagerBlockPuzzle::SetScore(int lastScore, int currentScore) {
-  int step = (currentScore - lastScore) / 10;
+  long long step = (static_cast<long long>(currentScore) - lastScore) / 10;
   for (int k = 1; k <= 9; ++k) {
     if (txtScore) txtScore->text = FormatGrouped(lastScore + k * step);
     co_await engine::NextFrame();

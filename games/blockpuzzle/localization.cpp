@@ -37,8 +37,8 @@ void LocalizationManagerBlockPuzzle::Awake() {
                                                  : GetSystemLanguageCode();
   if (!StringTableAsset(code)) {
     // A stored code that names no offered language (an old or damaged value): English.
-    engine::Log::Warningf("stored language code \"", code, "\" is not offered; using ",
-                          defaultLangCode);
+    engine::Log::Warningf("stored language code ", engine::Log::Quote(code),
+                          " is not offered; using ", defaultLangCode);
     code = defaultLangCode;
   }
   currentLangCode = code;

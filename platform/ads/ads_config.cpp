@@ -72,7 +72,7 @@ class SectionReader {
   void WarnUnknownKeys() const {
     for (auto it = section_.begin(); it != section_.end(); ++it) {
       if (!known_.count(it.key()) && it.key().rfind('_', 0) != 0) {
-        Log::Warningf(source_, ": unknown key \"", name_, ".", it.key(), "\" ignored");
+        Log::Warningf(source_, ": unknown key ", Log::Quote(name_ + "." + it.key()), " ignored");
       }
     }
   }

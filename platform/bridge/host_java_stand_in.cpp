@@ -49,7 +49,7 @@ void HostJavaStandIn::LoadPrefs() {
     return;
   }
   for (const auto& key : skipped) {
-    Log::Errorf(prefs_path_, ": \"", key, "\" is not a 32-bit int; it is left out");
+    Log::Errorf(prefs_path_, ": ", Log::Quote(key), " is not a 32-bit int; it is left out");
   }
   applied_ = prefs_;
 }

@@ -208,7 +208,10 @@ class UiPainter {
     SDL_SetRenderDrawColor(c_.renderer, 60, 60, 60, 255);
     SDL_RenderDrawRectF(c_.renderer, &box);
     if (ctl.label.empty()) return;
-    int px = std::clamp(static_cast<int>(box.h * 0.45f), 8, 64);
+    // The control carries its text size (fitted to its box by the engine).
+    int px = std::max(
+        1, static_cast<int>(ctl.textSize > 0 ? ctl.textSize
+                                             : ImmediateGui::TextSizeFor(ctl.label, ctl.rect)));
     TextCache::Entry e = c_.text.Get(ctl.label, px, false);
     if (!e.texture) return;
     SDL_FRect dst{box.x + (box.w - e.w) / 2, box.y + (box.h - e.h) / 2, static_cast<float>(e.w),

@@ -54,6 +54,49 @@ TEST(Input, APressAndReleaseQueuedTogetherAreSeenOnTwoFrames) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
+// A flick queued in one frame: the press is seen where the button went down,
+// the release where it came up, and the pointer's later moves on later frames.
+TEST(Input, PressesAndReleasesAreSeenWhereTheyHappenedWhenThePointerMovesOnInTheSameFrame) {
+  testing::Harness h;
+  auto& in = h.engine().input().injector();
+  in.MouseMove({10, 10});
+  in.MouseButton(0, true);
+  in.MouseMove({60, 10});
+  h.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), (Vector3{10, 10, 0}));
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{10, 10}));
+  in.MouseMove({200, 10});
+  in.MouseButton(0, false);
+  in.MouseMove({400, 10});  // the hand goes on moving after the release
+  h.Frame();
+  EXPECT_EQ(Input::mousePosition(), (Vector3{200, 10, 0}));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{200, 10}));
+  h.Frame();
+  EXPECT_EQ(Input::mousePosition(), (Vector3{400, 10, 0}));
+  EXPECT_EQ(Input::touchCount(), 0);
+
+  // A finger: its first move waits for the frame after it touched down; a new
+  // touch of the same finger waits for the frame after the last one ended.
+  in.TouchDown(1, {5, 5});
+  in.TouchMove(1, {50, 5});
+  h.Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{5, 5}));
+  in.TouchUp(1, {80, 5});
+  in.TouchDown(1, {300, 300});
+  h.Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{80, 5}));
+  h.Frame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{300, 300}));
+}
+
 TEST(Input, AxesKeysAndAccelerometer) {
   testing::Harness h;
   auto& in = h.engine().input().injector();

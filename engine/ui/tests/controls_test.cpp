@@ -549,5 +549,29 @@ TEST_F(ControlsTest, ImmediateButtonIsTrueOnTheFrameItIsClicked) {
   EXPECT_EQ(user.clicks, 1);
 }
 
+// A label's text size follows its box's height, and shrinks where the text would not fit
+// the box's width; it is never cut off at its sides.
+TEST(ImmediateGuiText, ALabelsTextSizeFitsItsBox) {
+  struct Case {
+    const char* label;
+    Rect box;
+    float size;  // 0: smaller than the height rule, and fitting
+  } cases[] = {{"X", {0, 0, 100, 100}, 45},
+               {"OK", {0, 0, 300, 500}, 64},
+               {"", {0, 0, 10, 10}, 8},
+               {"Advertisement (simulated)", {0, 0, 540, 960}, 0},
+               {"Advertisement (simulated)", {0, 0, 1080, 1920}, 64}};
+  for (const Case& c : cases) {
+    float size = ImmediateGui::TextSizeFor(c.label, c.box);
+    if (c.size > 0) {
+      EXPECT_EQ(size, c.size) << c.label;
+    } else {
+      EXPECT_LT(size, 64.f) << c.label;
+      EXPECT_GT(size, 20.f) << c.label;
+    }
+    EXPECT_LE(font::LineWidth(c.label, size, false), c.box.width) << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -98,6 +98,26 @@ Button& MakeButton(Scene& s, Transform* parent, std::string name, Vector2 pos, V
   return button;
 }
 
+// A picture drawn with a glyph of the interface font (a cross, a gear), in the button text
+// colour; it takes no touches.
+Text& Glyph(Scene& s, Transform* parent, const char* glyph, Vector2 size, int font) {
+  Text& text = Label(s, parent, "Icon", nullptr, {0, 0}, size, font, true, "text-button");
+  text.text = glyph;
+  return text;
+}
+
+constexpr const char* kCrossGlyph = "\xE2\x9C\x95";  // U+2715
+constexpr const char* kGearGlyph = "\xE2\x9A\x99";   // U+2699
+
+// A window's close button: a red circle with a cross, at the panel's top-right corner.
+Button& MakeCloseButton(Scene& s, Transform* panel, std::string name, Vector2 pos,
+                        std::function<void()> handler, const char* method) {
+  Button& button = MakeButton(s, panel, std::move(name), pos, {110, 110}, nullptr,
+                              std::move(handler), method, "button-danger");
+  Glyph(s, &button.transform(), kCrossGlyph, {110, 110}, 56);
+  return button;
+}
+
 AnimatorControllerPtr PopupController() {
   static AnimatorControllerPtr controller = [] {
     auto c = std::make_shared<AnimatorController>();
@@ -372,9 +392,10 @@ Prefab BasicHelpTemplate() {
             Image& veil = AddImage(Fill(s, &root.transform(), "Veil"), BackdropSprite(),
                                    Color(0, 0, 0, 0.35f));
             veil.raycastTarget = false;
-            GameObject& bubble = Box(s, &root.transform(), "Bubble", {0, -425}, {980, 120});
+            // At the foot of the screen, below the offered shapes: the board stays in view.
+            GameObject& bubble = Box(s, &root.transform(), "Bubble", {0, -892}, {980, 112});
             AddImage(bubble, PanelSprite(), Color::White(), "bg-panel").raycastTarget = false;
-            Label(s, &bubble.transform(), "Text", "txt-help-basic", {0, 0}, {940, 110}, 32, true,
+            Label(s, &bubble.transform(), "Text", "txt-help-basic", {0, 0}, {940, 104}, 32, true,
                   "text-title");
             GameObject& hand = Box(s, &root.transform(), "Hand", {0, 0}, {110, 110});
             AddImage(hand, HandSprite(), Color(1, 1, 1, 0.95f)).raycastTarget = false;
@@ -468,18 +489,19 @@ void BuildTilewickScene(Scene& scene) {
   Label(scene, m, "Subtitle", "txt-game-subtitle", {0, 400}, {900, 80}, 48);
   MakeButton(scene, m, "btn-play", {0, 0}, {520, 150}, "txt-play",
              Bind(main_screen, &MainScreenBlockPuzzle::OnPlayButtonPressed), "OnPlayButtonPressed");
-  MakeButton(scene, m, "btn-options-settings", {-330, -520}, {130, 130}, nullptr,
-             Bind(options, &OptionPanelBlockPuzzle::OnSettingsButtonPressed),
-             "OnSettingsButtonPressed", "button-secondary");
-  MakeButton(scene, m, "btn-options-language", {-110, -520}, {130, 130}, nullptr,
-             Bind(options, &OptionPanelBlockPuzzle::OnSelectLanguageButtonPressed),
-             "OnSelectLanguageButtonPressed", "button-secondary");
-  MakeButton(scene, m, "btn-options-rate", {110, -520}, {130, 130}, nullptr,
-             Bind(options, &OptionPanelBlockPuzzle::OnRateButtonPressed), "OnRateButtonPressed",
-             "button-secondary");
-  MakeButton(scene, m, "btn-options-share", {330, -520}, {130, 130}, nullptr,
-             Bind(options, &OptionPanelBlockPuzzle::OnShareButtonPressed), "OnShareButtonPressed",
-             "button-secondary");
+  // The options: settings (a gear) and the language screen (the language's code). Rate,
+  // Share and Messages open nothing in this game, so they get no button.
+  Button& settings_circle =
+      MakeButton(scene, m, "btn-options-settings", {-110, -520}, {130, 130}, nullptr,
+                 Bind(options, &OptionPanelBlockPuzzle::OnSettingsButtonPressed),
+                 "OnSettingsButtonPressed", "button-secondary");
+  Glyph(scene, &settings_circle.transform(), kGearGlyph, {130, 130}, 72);
+  Button& language_circle =
+      MakeButton(scene, m, "btn-options-language", {110, -520}, {130, 130}, nullptr,
+                 Bind(options, &OptionPanelBlockPuzzle::OnSelectLanguageButtonPressed),
+                 "OnSelectLanguageButtonPressed", "button-secondary");
+  Label(scene, &language_circle.transform(), "Icon", "txt-language-code", {0, 0}, {130, 130}, 44,
+        true, "text-button");
   GameObject& coins = Box(scene, m, "CoinBalance", {0, -300}, {400, 90});
   Label(scene, &coins.transform(), "CoinsTitle", "txt-coins", {-120, 0}, {200, 80}, 36);
   Text& coin_text = Label(scene, &coins.transform(), "Coins", nullptr, {100, 0}, {240, 80}, 52,
@@ -511,9 +533,9 @@ void BuildTilewickScene(Scene& scene) {
   for (int i = 0; i < 5; ++i)
     MakeButton(scene, &mode_buttons.transform(), modes[i].name, {0, 340.f - i * 170}, {620, 140},
                modes[i].tag, Bind(select_mode, modes[i].handler), modes[i].method);
-  MakeButton(scene, select.panel, "btn-close-mode", {340, 500}, {110, 110}, nullptr,
-             Bind(select_mode, &SelectModeBlockPuzzle::OnCloseButtonPressed),
-             "OnCloseButtonPressed", "button-danger");
+  MakeCloseButton(scene, select.panel, "btn-close-mode", {340, 500},
+                  Bind(select_mode, &SelectModeBlockPuzzle::OnCloseButtonPressed),
+                  "OnCloseButtonPressed");
 
   // ---- Settings.
   Window settings_window = MakeWindow(scene, ui, "Settings", {860, 1100}, "txt-settings");
@@ -547,11 +569,14 @@ void BuildTilewickScene(Scene& scene) {
       b.musicOnSprite = SwitchSprite("music-on");
       b.musicOffSprite = SwitchSprite("music-off");
     } else {
+      // The switch shows its first picture while the theme flag is set, that is while
+      // "UI Theme-1" is in force; our theme 1 is the light one, so that picture is night
+      // mode off, and the dark "UI Theme-2" shows night mode on.
       auto& b = go.AddComponent<ThemeButtonBlockPuzzle>();
       b.btnTheme = &button;
       b.btnThemeImage = &img;
-      b.nightModeOnSprite = SwitchSprite("night-on");
-      b.nightModeOffSprite = SwitchSprite("night-off");
+      b.nightModeOnSprite = SwitchSprite("night-off");
+      b.nightModeOffSprite = SwitchSprite("night-on");
     }
   }
   MakeButton(scene, sp, "btn-settings-language", {0, -220}, {560, 130}, "txt-language",
@@ -560,9 +585,8 @@ void BuildTilewickScene(Scene& scene) {
   MakeButton(scene, sp, "btn-settings-rate", {0, -380}, {560, 130}, "txt-rate",
              Bind(settings, &Settings::OnRateButtonPressed), "OnRateButtonPressed",
              "button-secondary");
-  MakeButton(scene, sp, "btn-close-settings", {340, 460}, {110, 110}, nullptr,
-             Bind(settings, &Settings::OnCloseButtonPressed), "OnCloseButtonPressed",
-             "button-danger");
+  MakeCloseButton(scene, sp, "btn-close-settings", {340, 460},
+                  Bind(settings, &Settings::OnCloseButtonPressed), "OnCloseButtonPressed");
 
   // ---- Language screen.
   Window language_window =
@@ -574,9 +598,9 @@ void BuildTilewickScene(Scene& scene) {
   layout.childAlignment = TextAnchor::UpperCenter;
   select_language.langaugeSelectionContent = &list.transform();
   select_language.LangaugeButtonTemplate = LanguageRowTemplate();
-  MakeButton(scene, language_window.panel, "btn-close-language", {340, 460}, {110, 110}, nullptr,
-             Bind(select_language, &SelectLanguageBlockPuzzle::OnCloseButtonPressed),
-             "OnCloseButtonPressed", "button-danger");
+  MakeCloseButton(scene, language_window.panel, "btn-close-language", {340, 460},
+                  Bind(select_language, &SelectLanguageBlockPuzzle::OnCloseButtonPressed),
+                  "OnCloseButtonPressed");
 
   // ---- Pause.
   Window pause_window = MakeWindow(scene, ui, "Paused", {800, 900}, "txt-paused");

@@ -68,7 +68,7 @@ class Reader {
     pugi::xml_node e;
     if (!Element("ModeName", &e)) return false;
     std::optional<GameModeBlockPuzzle> mode = ParseModeName(e.text().get());
-    if (!mode) return Fail("\"" + Quoted(e.text().get()) + "\" is not a mode name");
+    if (!mode) return Fail(engine::Log::Quote(e.text().get()) + " is not a mode name");
     if (limits_.expected_mode && *mode != *limits_.expected_mode) {
       return Fail("the session is for mode " + std::string(ModeName(*mode)));
     }
@@ -90,7 +90,7 @@ class Reader {
       std::string_view item =
           text.substr(pos, comma == std::string_view::npos ? text.npos : comma - pos);
       std::optional<int> id = ParseInt(item);
-      if (!id) return Fail(what + " holds \"" + Quoted(item) + "\", which is not a number");
+      if (!id) return Fail(what + " holds " + engine::Log::Quote(item) + ", which is not a number");
       if (*id != -1 && !IsShapeId(mode, *id)) {
         return Fail(what + " holds " + FormatInt(*id) + ", which is no shape of " +
                     std::string(ModeName(mode)));
@@ -135,13 +135,35 @@ class Reader {
     return true;
   }
 
+  // The offered shapes, one entry per container. A bad entry (not a number, or no shape of
+  // the mode) restores no shape for its container, which the refill deals with as for any
+  // empty container; the board, the counters and the other shapes are kept.
   bool ReadShapes(GameModeBlockPuzzle mode, std::vector<int>* shapes) {
     pugi::xml_node e;
     if (!Element("ShapeInfo", &e)) return false;
-    if (!ReadIds(mode, e.text().get(), "ShapeInfo", shapes)) return false;
-    if (int(shapes->size()) != limits_.containers) {
-      return Fail("ShapeInfo has " + FormatInt(shapes->size()) + " entries for " +
-                  FormatInt(limits_.containers) + " containers");
+    std::string_view text = e.text().get();
+    shapes->assign(static_cast<size_t>(std::max(limits_.containers, 0)), -1);
+    int entries = 0;
+    for (size_t pos = 0; pos <= text.size(); ++entries) {
+      size_t comma = std::min(text.find(',', pos), text.size());
+      std::string_view item = text.substr(pos, comma - pos);
+      pos = comma + 1;
+      if (entries >= limits_.containers) continue;  // counted, not read
+      std::string which = "ShapeInfo entry " + FormatInt(entries);
+      std::optional<int> id = ParseInt(item);
+      if (!id) {
+        engine::Log::Warningf(Source(), ": ", which, " ", engine::Log::Quote(item),
+                              " is not a number; that container gets a new shape");
+      } else if (*id != -1 && !IsShapeId(mode, *id)) {
+        engine::Log::Warningf(Source(), ": ", which, " holds ", *id, ", which is no shape of ",
+                              ModeName(mode), "; that container gets a new shape");
+      } else {
+        (*shapes)[static_cast<size_t>(entries)] = *id;
+      }
+    }
+    if (entries != limits_.containers) {
+      engine::Log::Warningf(Source(), ": ShapeInfo has ", entries, " entries for ",
+                            limits_.containers, " containers; the shapes missing are new");
     }
     return true;
   }
@@ -152,8 +174,8 @@ class Reader {
     if (!Element(name, &e)) return false;
     std::optional<int> value = ParseInt(e.text().get());
     if (!value) {
-      engine::Log::Warningf(Source(), ": ", name, " \"", Quoted(e.text().get()),
-                            "\" is not a number; reading 0");
+      engine::Log::Warningf(Source(), ": ", name, " ", engine::Log::Quote(e.text().get()),
+                            " is not a number; reading 0");
       value = 0;
     }
     if (*value < 0) return Fail(std::string(name) + " is negative");
@@ -166,8 +188,8 @@ class Reader {
     if (!Element("RemainingTime", &e)) return false;
     std::optional<int> value = ParseInt(e.text().get());
     if (!value) {
-      engine::Log::Warningf(Source(), ": RemainingTime \"", Quoted(e.text().get()),
-                            "\" is not a number; reading 60");
+      engine::Log::Warningf(Source(), ": RemainingTime ", engine::Log::Quote(e.text().get()),
+                            " is not a number; reading 60");
       value = 60;
     }
     if (*value < 0 || *value > limits_.max_remaining_time) {
@@ -212,14 +234,6 @@ class Reader {
  public:
   std::string Source() const {
     return limits_.expected_mode ? SessionKey(*limits_.expected_mode) : "saved session";
-  }
-
-  // A stored text as it may be logged: at most 24 characters, anything unprintable as "?".
-  static std::string Quoted(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 24)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > 24) out += "...";
-    return out;
   }
 
  private:

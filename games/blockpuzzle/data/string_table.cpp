@@ -8,7 +8,7 @@
 namespace blockpuzzle {
 namespace {
 
-constexpr std::array<std::string_view, 56> kStringTags = {
+constexpr std::array<std::string_view, 57> kStringTags = {
     // Main screen and mode selection.
     "txt-game-title",
     "txt-game-subtitle",
@@ -31,6 +31,7 @@ constexpr std::array<std::string_view, 56> kStringTags = {
     "txt-rate",
     "txt-share",
     "txt-language",
+    "txt-language-code",
     "txt-select-language",
     "txt-sound",
     "txt-music",
@@ -109,14 +110,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// A stored code as it may be logged: at most 16 characters, anything unprintable as "?".
-std::string Printable(std::string_view code) {
-  std::string out;
-  for (char c : code.substr(0, 16)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-  if (code.size() > 16) out += "...";
-  return out;
-}
-
 std::optional<StringTable> ReadTable(std::string_view asset, const TextReader& read,
                                      std::string* reason) {
   std::optional<std::string> path = StringTableContentPath(asset);
@@ -171,7 +164,8 @@ std::optional<StringTable> StringTable::Parse(std::string_view xml, std::string_
   }
   pugi::xml_node root = doc.document_element();
   if (std::string_view(root.name()) != "Resources") {
-    engine::Log::Errorf(source, ": the top element is \"", root.name(), "\", not \"Resources\"");
+    engine::Log::Errorf(source, ": the top element is ", engine::Log::Quote(root.name()),
+                        ", not \"Resources\"");
     return std::nullopt;
   }
   StringTable table;
@@ -211,8 +205,8 @@ StringTable LoadStringTable(std::string_view lang_code, const TextReader& read) 
     }
     engine::Log::Errorf(*asset, ": ", reason, "; using ", kFallbackStringTable);
   } else {
-    engine::Log::Warningf("language code \"", Printable(lang_code),
-                          "\" has no string table; using ", kFallbackStringTable);
+    engine::Log::Warningf("language code ", engine::Log::Quote(lang_code),
+                          " has no string table; using ", kFallbackStringTable);
   }
   if (std::optional<StringTable> table = ReadTable(kFallbackStringTable, read, &reason)) {
     return *table;

@@ -112,6 +112,8 @@ class LevelManager : public engine::Behaviour {
     engine::Ref<Holder> FromHolder;
     engine::Ref<Holder> ToHolder;
     engine::Ref<::Game::Ball> Ball;
+    // In the tutorial: its step when the move's ball was lifted (-1 outside it).
+    int TutorialStep = -1;
   };
 
   // Authored.
@@ -138,6 +140,8 @@ class LevelManager : public engine::Behaviour {
   bool TutorialPending() const;
 
   bool HaveUndo() const { return !_undoStack.empty(); }
+  // Moves the last move's ball back. In the tutorial, the tutorial goes back to
+  // the step the move began at and marks its tube again.
   void OnClickUndo();
   void OnClickHolder(Holder* holder);
   void MoveBallFromOneToAnother(Holder* fromHolder, Holder* toHolder);
@@ -159,6 +163,7 @@ class LevelManager : public engine::Behaviour {
  private:
   void ChooseLevelForDirectStart();
   bool TutorialGate(Holder* holder);
+  void ShowTutorialStep(int step);
   void SetHintMarkers(int count, int group) const;
   void HideHintMarkers() const;
 
@@ -169,6 +174,7 @@ class LevelManager : public engine::Behaviour {
   std::stack<MoveData> _undoStack;
   State _currentState = State::None;
   int index = 0;
+  int lift_step_ = -1;  // the tutorial step of the tap that lifted the pending ball
   bool tutorial_level_ = false;
 };
 
@@ -178,5 +184,13 @@ void PlayAtCamera(const engine::AudioClipPtr& clip, float volume);
 
 // The group of a tube's top ball, or -1 when it is empty.
 int TopGroup(const Holder& holder);
+
+// The hub's level counter of a mode, as stored.
+int ReadLevelCounter(GameMode mode);
+// Raises the counter to `next` (progress never goes back).
+void RaiseLevelCounter(GameMode mode, int next);
+// The level a mode resumes at: its counter, or 1 with a logged warning when
+// the stored counter is below 1 (damaged progress; the hub seeds it to 1).
+int StoredLevel(GameMode mode);
 
 }  // namespace Game

@@ -50,7 +50,4 @@ class SplashLoading : public engine::Behaviour {
   engine::Routine WaitForConsent();
 };
 
-// The hub's level counter of a mode (0 for a mode without one).
-int LevelCounter(Game::GameMode mode);
-
 }  // namespace MainMenuu

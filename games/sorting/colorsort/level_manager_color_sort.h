@@ -20,10 +20,11 @@ class LevelManagerColorSort : public engine::Behaviour {
  public:
   enum class State { None = 0, Playing = 1, Over = 2 };
 
+  // One pour: from which tube to which, and what moved (its group and units).
   struct MoveData {
     engine::Ref<HolderColorSort> FromHolder;
     engine::Ref<HolderColorSort> ToHolder;
-    engine::Ref<LiquidColorSort> Liquid;
+    LiquidData Liquid;
   };
 
   // Authored.
@@ -51,8 +52,9 @@ class LevelManagerColorSort : public engine::Behaviour {
   void OnDestroy() override;
   void Update() override;
 
-  // Only while playing: drops the last recorded move, if there is one. Pours
-  // are not recorded, so this has nothing to undo.
+  // Only while playing and no pour runs: takes the last pour back exactly (its
+  // units return to the tube they came from, a layer the pour made or emptied
+  // is gone or back). Refused like a tap during a pour; nothing after the win.
   void OnClickUndo();
   // The tap rules for a tapped tube.
   void OnClickHolder(HolderColorSort* holder);

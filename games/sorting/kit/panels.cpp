@@ -140,8 +140,10 @@ void RatingPopUpT<Copy>::OnClickRate() {
 
 template <typename Copy>
 void RatingPopUpT<Copy>::OnClickLater() {
-  PrefManagerT<Copy>::SetInt(kNextMinCountKey, PrefManagerT<Copy>::GetInt(kTotalGameCountKey, 0) +
-                                                   MIN_GAME_COUNT_AFTER_LATER);
+  PrefManagerT<Copy>::SetInt(
+      kNextMinCountKey,
+      engine::mathf::AddSaturated(PrefManagerT<Copy>::GetInt(kTotalGameCountKey, 0),
+                                  MIN_GAME_COUNT_AFTER_LATER));
   this->Hide(true, {});
 }
 

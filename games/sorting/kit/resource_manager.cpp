@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/math.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "games/sorting/kit/levels/level_reader.h"
@@ -60,7 +61,7 @@ Level ResourceManagerT<Copy>::GetLevel(GameMode mode, int no) {
 
 template <typename Copy>
 Level ResourceManagerT<Copy>::GetLevel(GameMode mode) {
-  return GetLevel(mode, GetCompletedLevel(mode) + 1);
+  return GetLevel(mode, engine::mathf::AddSaturated(GetCompletedLevel(mode), 1));
 }
 
 template <typename Copy>
@@ -81,7 +82,7 @@ int ResourceManagerT<Copy>::GetCompletedLevel(GameMode mode) {
 
 template <typename Copy>
 bool ResourceManagerT<Copy>::IsLevelLocked(GameMode mode, int no) {
-  return GetCompletedLevel(mode) + 1 < no;
+  return engine::mathf::AddSaturated(GetCompletedLevel(mode), 1) < no;
 }
 
 template <typename Copy>

@@ -99,7 +99,8 @@ bool ParseLevel(const json& entry, Level& level, bool& no_readable, std::string&
       for (const json& v : *values) {
         auto id = AsInt(v);
         if (!id) {
-          reason = Log::Join("tube ", t, " holds a value that is not a whole number: ", v.dump());
+          reason = Log::Join("tube ", t,
+                             " holds a value that is not a whole number: ", Log::Quote(v.dump()));
           return false;
         }
         column.values.push_back(*id);
@@ -215,7 +216,7 @@ LevelReadResult ReadLevelText(std::string_view text, std::string_view source,
                   " levels skipped; the levels after a skipped one move up by one");
     }
   } catch (const std::exception& e) {
-    file_error(Log::Join("could not be read: ", e.what()));
+    file_error(Log::Join("could not be read: ", Log::Quote(e.what(), 160)));
   } catch (...) {
     file_error("could not be read");
   }
