@@ -5,20 +5,42 @@
 // Engine (grouped by scene); everything else holds a Ref<T>, which reads as
 // empty once its object has been destroyed. Destruction is deferred to the
 // end of the frame (Object::Destroy), after a delay, or immediate where asked.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class Object;
+// Shared by an object and its handles; expires when the object is freed.
 struct LifeToken {
   Object* object;
+  // Called once as the object is freed (listeners it owns drop themselves);
+  // each is removed by its key when what it watches goes first.
+  std::vector<std::pair<uint64_t, std::function<void()>>> watchers;
+  uint64_t next_watch = 0;
+
+  uint64_t Watch(std::function<void()> fn) {
+    watchers.emplace_back(++next_watch, std::move(fn));
+    return next_watch;
+  }
+  void Unwatch(uint64_t key) {
+    std::erase_if(watchers, [key](const auto& w) { return w.first == key; });
+  }
 };
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
-  virtual ~Object() = default;
+  Object() : life_(std::make_shared<LifeToken>(LifeToken{this, {}, 0})) {}
+  virtual ~Object() {
+    if (life_->watchers.empty()) return;
+    auto watchers = std::move(life_->watchers);
+    life_->watchers.clear();
+    for (auto& w : watchers) w.second();
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
