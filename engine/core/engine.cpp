@@ -116,6 +116,7 @@ void Engine::Frame(double dt) {
   if (stopped_) return;
   if (!(dt >= 0)) dt = 0;
   clock_.store(clock_.load() + dt);
+  wall_clock_.OnFrame(dt);
   TimeState& t = time_;
   t.unscaledDeltaTime = dt;
   t.unscaledTime += dt;

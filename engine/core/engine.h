@@ -36,6 +36,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "engine/time/wall_clock.h"
 
 namespace engine {
 
@@ -133,6 +134,8 @@ class Engine {
   SettingsStore* settings() { return settings_.get(); }
   // Unscaled seconds since start; safe to read from any thread.
   double clock() const { return clock_.load(); }
+  // The date and time of day (see WallClock); frame thread only.
+  WallClockSource& wallClock() { return wall_clock_; }
 
   // Scenes.
   void SetBuildList(BuildList list);
@@ -274,6 +277,7 @@ class Engine {
   FrameQueue queue_;
   std::unique_ptr<SettingsStore> settings_;
   std::atomic<double> clock_{0};
+  WallClockSource wall_clock_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order; [0] is the kept scene
