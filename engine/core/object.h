@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,9 @@ class Object {
 };
 
 // A weak handle: empty once the object is destroyed.
+//
+// A handle converts to a handle of a base class; the other way takes
+// RefCast, which checks the object's type.
 template <typename T>
 class Ref {
  public:
@@ -70,6 +74,7 @@ class Ref {
   Ref(T* object) { Reset(object); }   // NOLINT
   Ref(T& object) { Reset(&object); }  // NOLINT
   template <typename U>
+    requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
@@ -91,5 +96,11 @@ class Ref {
   T* ptr_ = nullptr;
   std::weak_ptr<LifeToken> life_;
 };
+
+// The object of `ref` as a T when it is one (checked); empty otherwise.
+template <typename T, typename U>
+Ref<T> RefCast(const Ref<U>& ref) {
+  return Ref<T>(dynamic_cast<T*>(ref.get()));
+}
 
 }  // namespace engine
