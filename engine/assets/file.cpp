@@ -43,17 +43,17 @@ FileText ReadFile(const std::string& path, size_t max_bytes, OnFileError on_erro
     int e = errno;
     if (e == ENOENT || e == ENOTDIR)
       return Fail(path, FileError::Missing, "does not exist", on_error);
-    return Fail(path, FileError::Unreadable, std::string("cannot be opened (") + std::strerror(e) + ")",
-                on_error);
+    return Fail(path, FileError::Unreadable,
+                std::string("cannot be opened (") + std::strerror(e) + ")", on_error);
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0)
-    return Fail(path, FileError::Unreadable, std::string("cannot be read (") + std::strerror(errno) + ")",
-                on_error);
+    return Fail(path, FileError::Unreadable,
+                std::string("cannot be read (") + std::strerror(errno) + ")", on_error);
   if (!S_ISREG(st.st_mode)) return Fail(path, FileError::NotAFile, "is not a file", on_error);
   auto too_large = [&] {
-    return Fail(path, FileError::TooLarge, Log::Join("is larger than the limit of ", max_bytes, " bytes"),
-                on_error);
+    return Fail(path, FileError::TooLarge,
+                Log::Join("is larger than the limit of ", max_bytes, " bytes"), on_error);
   };
   if (static_cast<unsigned long long>(st.st_size) > max_bytes) return too_large();
 
@@ -69,8 +69,8 @@ FileText ReadFile(const std::string& path, size_t max_bytes, OnFileError on_erro
     ssize_t n = ::read(fd.get(), out.text.data() + used, out.text.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Fail(path, FileError::Unreadable, std::string("cannot be read (") + std::strerror(errno) + ")",
-                  on_error);
+      return Fail(path, FileError::Unreadable,
+                  std::string("cannot be read (") + std::strerror(errno) + ")", on_error);
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);

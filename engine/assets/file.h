@@ -25,6 +25,7 @@ struct FileText {
 enum class OnFileError { Log, Quiet };
 
 // Reads all of `path` (taken as given; see ContentPath for authored files).
-FileText ReadFile(const std::string& path, size_t max_bytes, OnFileError on_error = OnFileError::Log);
+FileText ReadFile(const std::string& path, size_t max_bytes,
+                  OnFileError on_error = OnFileError::Log);
 
 }  // namespace engine

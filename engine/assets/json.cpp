@@ -22,7 +22,8 @@ struct JsonData {
   mutable std::vector<std::string> messages;
 
   void Report(const std::string& path, std::string_view reason) const {
-    std::string message = Log::Join(source, ": \"", path.empty() ? "(top level)" : path, "\" ", reason);
+    std::string message =
+        Log::Join(source, ": \"", path.empty() ? "(top level)" : path, "\" ", reason);
     ++errors;
     if (!quiet) Log::Error(message);
     messages.push_back(std::move(message));
@@ -166,7 +167,8 @@ std::vector<JsonValue> JsonValue::items() const {
   const json& v = Node(node_);
   if (v.is_array()) {
     out.reserve(v.size());
-    for (size_t i = 0; i < v.size(); ++i) out.push_back(JsonValue(&v[i], doc_, ElementPath(path_, i)));
+    for (size_t i = 0; i < v.size(); ++i)
+      out.push_back(JsonValue(&v[i], doc_, ElementPath(path_, i)));
   } else if (v.is_object()) {
     out.reserve(v.size());
     for (auto it = v.begin(); it != v.end(); ++it)
@@ -235,9 +237,9 @@ void JsonValue::Report(std::string_view reason) const {
     Log::Errorf("JSON value \"", path_, "\" ", reason);
 }
 
-#define CG_JSON_TYPE(T)                                                        \
-  template std::optional<T> JsonValue::As<T>() const;                          \
-  template std::optional<T> JsonValue::Peek<T>() const;                        \
+#define CG_JSON_TYPE(T)                                 \
+  template std::optional<T> JsonValue::As<T>() const;   \
+  template std::optional<T> JsonValue::Peek<T>() const; \
   template T JsonValue::Get<T>(std::string_view, T) const;
 CG_JSON_TYPE(bool)
 CG_JSON_TYPE(int)

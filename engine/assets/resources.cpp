@@ -9,7 +9,8 @@ namespace engine {
 ResourceStore::ResourceStore(Engine& engine) : engine_(engine) {
   // Before the event system and the update: a load asked for in one frame is
   // there for the next frame's input and behaviours.
-  hook_ = engine_.AddHook(Phase::PreUpdate, [this] { Complete(); }, -200);
+  hook_ = engine_.AddHook(
+      Phase::PreUpdate, [this] { Complete(); }, -200);
 }
 
 ResourceStore::~ResourceStore() { engine_.RemoveHook(hook_); }
@@ -49,7 +50,7 @@ void ResourceStore::Remove(std::string_view path) {
 }
 
 const ResourceStore::Entry* ResourceStore::Find(std::string_view path, Kind kind,
-                                                 std::type_index type) {
+                                                std::type_index type) {
   static const char* const kNames[] = {"an object template", "a text", "a text", "an asset"};
   auto it = entries_.find(path);
   if (it == entries_.end()) {
@@ -62,7 +63,8 @@ const ResourceStore::Entry* ResourceStore::Find(std::string_view path, Kind kind
                                  : e.kind == kind && (kind != Kind::Asset || e.type == type);
   if (!same) {
     if (e.kind == kind)
-      Log::Warningf("Resources: \"", path, "\" holds an asset of another type than the one asked for");
+      Log::Warningf("Resources: \"", path,
+                    "\" holds an asset of another type than the one asked for");
     else
       Log::Warningf("Resources: \"", path, "\" holds ", kNames[int(e.kind)], ", not ",
                     kNames[int(kind)]);

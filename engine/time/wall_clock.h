@@ -20,8 +20,8 @@ struct DateTime {
   int minute = 0;
   int second = 0;
   int millisecond = 0;
-  int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
-  int dayOfYear = 1;  // 1..366
+  int dayOfWeek = 4;         // 0 Sunday .. 6 Saturday
+  int dayOfYear = 1;         // 1..366
   int utcOffsetMinutes = 0;  // local time minus UTC; 0 for a UTC reading
   double unixSeconds = 0;    // the instant: seconds since 1970-01-01 00:00 UTC
 
@@ -34,8 +34,9 @@ struct DateTime {
   int64_t DayNumber() const;
   // "2024-03-05T14:07:09+01:00" ("Z" for UTC).
   std::string ToIsoString() const;
-  bool operator==(const DateTime& o) const { return unixSeconds == o.unixSeconds &&
-                                                    utcOffsetMinutes == o.utcOffsetMinutes; }
+  bool operator==(const DateTime& o) const {
+    return unixSeconds == o.unixSeconds && utcOffsetMinutes == o.utcOffsetMinutes;
+  }
 };
 
 // Where an engine reads the wall clock from.
@@ -70,7 +71,7 @@ class WallClockSource {
 // The current engine's wall clock.
 class WallClock {
  public:
-  static DateTime Now();     // local
+  static DateTime Now();  // local
   static DateTime UtcNow();
   static double UnixSeconds();
   static int64_t UnixMilliseconds();

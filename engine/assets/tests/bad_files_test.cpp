@@ -50,18 +50,16 @@ struct Case {
   const char* file;
   std::string text;
   Reader read;
-  std::string logged;   // after the path: the reason, and where the value sits
+  std::string logged;  // after the path: the reason, and where the value sits
 };
 
 TEST_F(BadFiles, EachIsOneLoggedErrorNamingThePathAndTheKey) {
   const Case cases[] = {
-      {"missing file", "-", "", [](auto& p) { return ReadFile(p, 100).ok(); },
-       ": does not exist"},
+      {"missing file", "-", "", [](auto& p) { return ReadFile(p, 100).ok(); }, ": does not exist"},
       {"oversized file", "big.json", std::string(65, ' ') + "{}",
        [](auto& p) { return ReadJsonFile(p, 64).has_value(); },
        ": is larger than the limit of 64 bytes"},
-      {"a folder", "/", "", [](auto& p) { return ReadFile(p, 100).ok(); },
-       ": is not a file"},
+      {"a folder", "/", "", [](auto& p) { return ReadFile(p, 100).ok(); }, ": is not a file"},
       {"malformed JSON", "bad.json", R"({"app": {"count": 3,}})",
        [](auto& p) { return ReadJsonFile(p, 1024).has_value(); },
        ": is not valid JSON (parse error at line 1, column 21: syntax error"},
@@ -69,7 +67,8 @@ TEST_F(BadFiles, EachIsOneLoggedErrorNamingThePathAndTheKey) {
        [](auto& p) { return ReadJsonFile(p, 1024).has_value(); },
        ": is not valid JSON (nested deeper than 64 levels)"},
       {"wrong type at a path", "type.json", R"({"app": {"count": "seven"}})",
-       [](auto& p) { return ReadInt(p, "app", "count"); }, R"(: "app.count" is not a whole number)"},
+       [](auto& p) { return ReadInt(p, "app", "count"); },
+       R"(: "app.count" is not a whole number)"},
       {"missing field", "field.json", R"({"app": {}})",
        [](auto& p) { return ReadInt(p, "app", "count"); }, R"(: "app.count" is missing)"},
       {"missing section", "section.json", R"({})",
@@ -80,7 +79,8 @@ TEST_F(BadFiles, EachIsOneLoggedErrorNamingThePathAndTheKey) {
        [](auto& p) {
          auto doc = ReadJsonFile(p, 1024);
          bool all = true;
-         for (JsonValue level : doc->root()["levels"].items()) all &= level.Get<int>("no").has_value();
+         for (JsonValue level : doc->root()["levels"].items())
+           all &= level.Get<int>("no").has_value();
          return all;
        },
        R"(: "levels[1].no" is not a whole number)"},
@@ -102,7 +102,9 @@ TEST_F(BadFiles, EachIsOneLoggedErrorNamingThePathAndTheKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string file = c.file;
-    std::string path = file == "-" ? dir_ + "/absent.json" : file == "/" ? dir_ : Write(file, c.text);
+    std::string path = file == "-"   ? dir_ + "/absent.json"
+                       : file == "/" ? dir_
+                                     : Write(file, c.text);
     LogCapture log;
     EXPECT_FALSE(c.read(path));
     ASSERT_EQ(log.Count(LogLevel::Error), 1);

@@ -41,7 +41,8 @@ TEST(Resources, AnUnknownPathOrAnotherKindLoadsNoneWithAWarning) {
   EXPECT_EQ(Resources::LoadTemplate("Popup/Missing"), nullptr);
   EXPECT_TRUE(log.Contains("\"Popup/Missing\"", LogLevel::Warning));
   EXPECT_EQ(Resources::LoadTemplate("Data/config"), nullptr);
-  EXPECT_TRUE(log.Contains("\"Data/config\" holds a text, not an object template", LogLevel::Warning));
+  EXPECT_TRUE(
+      log.Contains("\"Data/config\" holds a text, not an object template", LogLevel::Warning));
   EXPECT_FALSE(Resources::LoadText("Popup/Popup_Exit"));
   Resources::AddAsset<int>("Numbers/seven", std::make_shared<const int>(7));
   EXPECT_EQ(*Resources::Load<int>("Numbers/seven"), 7);

@@ -45,8 +45,8 @@ TEST(XmlReader, DeepDocumentsAreWalkedWithoutRecursion) {
 TEST(XmlReader, CustomEntitiesAreNeverExpanded) {
   LogCapture log;
   std::string error;
-  EXPECT_FALSE(XmlDocument::Parse(R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa">]><r>&a;&a;</r>)", "bomb.xml",
-                                  1024, /*quiet=*/true, &error));
+  EXPECT_FALSE(XmlDocument::Parse(R"(<!DOCTYPE r [<!ENTITY a "aaaaaaaaaa">]><r>&a;&a;</r>)",
+                                  "bomb.xml", 1024, /*quiet=*/true, &error));
   EXPECT_EQ(error, "bomb.xml: document type declarations are not accepted");
   EXPECT_EQ(log.lines().size(), 0u);
   // Without a declaration an unknown entity stays as written.

@@ -22,7 +22,7 @@ TEST(DateTime, CalendarFieldsOfInstants) {
   const Case cases[] = {
       {0, 0, "1970-01-01T00:00:00Z", 4, 1},
       {951782400, 0, "2000-02-29T00:00:00Z", 2, 60},
-      {1735689599, 60, "2025-01-01T00:59:59+01:00", 3, 1},   // 2024-12-31 23:59:59 UTC
+      {1735689599, 60, "2025-01-01T00:59:59+01:00", 3, 1},  // 2024-12-31 23:59:59 UTC
       {1735689599, -300, "2024-12-31T18:59:59-05:00", 2, 366},
       {-1, 0, "1969-12-31T23:59:59Z", 3, 365},
       {4107542400, 330, "2100-03-01T05:30:00+05:30", 1, 60},  // 2100 is not a leap year
@@ -32,14 +32,16 @@ TEST(DateTime, CalendarFieldsOfInstants) {
     EXPECT_EQ(t.ToIsoString(), c.iso);
     EXPECT_EQ(t.dayOfWeek, c.dayOfWeek) << c.iso;
     EXPECT_EQ(t.dayOfYear, c.dayOfYear) << c.iso;
-    DateTime back = DateTime::FromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second, c.offset);
+    DateTime back =
+        DateTime::FromCivil(t.year, t.month, t.day, t.hour, t.minute, t.second, c.offset);
     EXPECT_EQ(back.unixSeconds, c.unix) << c.iso;
   }
   EXPECT_EQ(DateTime::FromUnix(1.25).millisecond, 250);
   EXPECT_EQ(DateTime::FromCivil(2024, 13, 1).ToIsoString(), "2025-01-01T00:00:00Z");
   EXPECT_EQ(DateTime::FromCivil(2024, 3, 0).ToIsoString(), "2024-02-29T00:00:00Z");
-  EXPECT_EQ(DateTime::FromCivil(2024, 3, 1).DayNumber() - DateTime::FromCivil(2024, 2, 28).DayNumber(),
-            2);
+  EXPECT_EQ(
+      DateTime::FromCivil(2024, 3, 1).DayNumber() - DateTime::FromCivil(2024, 2, 28).DayNumber(),
+      2);
 }
 
 TEST(WallClock, TheHarnessStartsItAtAFixedInstantAndMovesItWithFrames) {
@@ -49,7 +51,8 @@ TEST(WallClock, TheHarnessStartsItAtAFixedInstantAndMovesItWithFrames) {
   double start = WallClock::UnixSeconds();
   h.Advance(2.0);
   EXPECT_NEAR(WallClock::UnixSeconds() - start, 2.0, 1e-6);
-  EXPECT_EQ(WallClock::UnixMilliseconds(), static_cast<int64_t>(std::floor(WallClock::UnixSeconds() * 1000)));
+  EXPECT_EQ(WallClock::UnixMilliseconds(),
+            static_cast<int64_t>(std::floor(WallClock::UnixSeconds() * 1000)));
 }
 
 TEST(WallClock, TheHarnessSetsLocalTimeAndJumpsAhead) {
