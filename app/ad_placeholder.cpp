@@ -23,7 +23,7 @@ class AdPlaceholder : public engine::Service {
  private:
   void Frame() {
     auto network = std::dynamic_pointer_cast<platform::SimulatedAdNetwork>(
-        shell::PlatformServices::Of(engine_).adsClient);
+        engine_.GetService<shell::PlatformServices>().adsClient);
     auto shown = network ? network->ShownFullScreenAd() : std::nullopt;
     engine::EventSystem& events = engine::EventSystem::Of(engine_);
     if (!shown) {

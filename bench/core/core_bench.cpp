@@ -54,7 +54,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
   Scene& s = e.CreateScene("Bench");
   for (int i = 0; i < kComponents; ++i) s.Create("C").AddComponent<Counter>();
   e.Frame(1.0 / 60);  // starts
-  TimeState& t = e.time();
+  const TimeState& t = e.time();
   for (auto _ : state) {
     // Only the update phase: everything else in the frame is the same empty work.
     e.Frame(0);

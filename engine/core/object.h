@@ -73,8 +73,7 @@ class Ref {
   Ref(std::nullptr_t) {}              // NOLINT
   Ref(T* object) { Reset(object); }   // NOLINT
   Ref(T& object) { Reset(&object); }  // NOLINT
-  template <typename U>
-    requires std::is_convertible_v<U*, T*>
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }

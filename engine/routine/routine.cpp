@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_impl.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ void ConditionAwaiter::await_suspend(Routine::Handle h) {
   task->predicate = predicate;
 }
 
-RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
+RoutineHandle Engine::Impl::StartRoutine(Behaviour& owner, Routine routine) {
   if (!routine.valid()) return {};
   if (!owner.gameObject().activeInHierarchy() || owner.destroy_pending()) {
     Log::Warningf("Routine couldn't be started because '", owner.name(),
@@ -67,7 +68,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
   auto* task = new RoutineTask;
   task->id = next_routine_id_++;
   task->owner = &owner;
-  task->engine = this;
+  task->engine = &self;
   task->clock = &routine_clock_;
   task->root = routine.Release();
   task->root.promise().task = task;
@@ -79,7 +80,7 @@ RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine routine) {
   return handle;
 }
 
-void Engine::Resume(RoutineTask& task) {
+void Engine::Impl::Resume(RoutineTask& task) {
   task.running = true;
   LeaveWait(task);
   RoutineTask* prev = current_task_;
@@ -90,7 +91,7 @@ void Engine::Resume(RoutineTask& task) {
   if (task.stop_requested || task.wait == WaitKind::Done) DestroyTask(&task);
 }
 
-void Engine::DestroyTask(RoutineTask* task) {
+void Engine::Impl::DestroyTask(RoutineTask* task) {
   if (task->dead) return;
   if (task->running) {
     task->stop_requested = true;
@@ -106,7 +107,7 @@ void Engine::DestroyTask(RoutineTask* task) {
   routines_dirty_ = true;
 }
 
-void Engine::StopRoutine(RoutineHandle handle) {
+void Engine::Impl::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
   for (RoutineTask* t : routines_)
     if (t->id == handle.id && !t->dead) {
@@ -115,7 +116,7 @@ void Engine::StopRoutine(RoutineHandle handle) {
     }
 }
 
-void Engine::StopRoutinesOf(Behaviour& owner) {
+void Engine::Impl::StopRoutinesOf(Behaviour& owner) {
   if (owner.routine_count_ == 0) return;
   for (size_t i = 0; i < routines_.size(); ++i) {
     RoutineTask* t = routines_[i];
@@ -123,13 +124,13 @@ void Engine::StopRoutinesOf(Behaviour& owner) {
   }
 }
 
-void Engine::LeaveWait(RoutineTask& task) {
+void Engine::Impl::LeaveWait(RoutineTask& task) {
   if (task.wait != WaitKind::None && task.wait != WaitKind::Child && task.wait != WaitKind::Done)
     routine_clock_.waiting[static_cast<int>(task.wait)]--;
   task.wait = WaitKind::None;
 }
 
-void Engine::ResumeRoutines(uint32_t mask) {
+void Engine::Impl::ResumeRoutines(uint32_t mask) {
   int waiting = 0;
   for (int k = 0; k < kWaitKinds; ++k)
     if (mask & (1u << k)) waiting += routine_clock_.waiting[k];
@@ -169,7 +170,15 @@ void Engine::ResumeRoutines(uint32_t mask) {
   }
 }
 
-void Engine::CompactRoutines() {
+void Engine::Impl::DestroyAllRoutines() {
+  for (RoutineTask* t : routines_) {
+    if (t->root) t->root.destroy();
+    delete t;
+  }
+  routines_.clear();
+}
+
+void Engine::Impl::CompactRoutines() {
   if (!routines_dirty_) return;
   routines_dirty_ = false;
   std::erase_if(routines_, [](RoutineTask* t) {

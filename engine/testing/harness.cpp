@@ -95,13 +95,13 @@ bool Harness::RunUntil(const std::function<bool()>& done, double max_seconds) {
 }
 
 void Harness::PointerDown(Vector2 p) {
-  auto& in = engine_->input().injector();
+  auto& in = engine_->inputInjector();
   in.MouseMove(p);
   in.MouseButton(0, true);
 }
-void Harness::PointerMove(Vector2 p) { engine_->input().injector().MouseMove(p); }
+void Harness::PointerMove(Vector2 p) { engine_->inputInjector().MouseMove(p); }
 void Harness::PointerUp(Vector2 p) {
-  auto& in = engine_->input().injector();
+  auto& in = engine_->inputInjector();
   in.MouseMove(p);
   in.MouseButton(0, false);
 }
@@ -126,7 +126,7 @@ void Harness::Drag(Vector2 from, Vector2 to, double seconds) {
 }
 
 void Harness::Key(KeyCode key) {
-  auto& in = engine_->input().injector();
+  auto& in = engine_->inputInjector();
   in.Key(key, true);
   in.Key(key, false);
   Frames(2);

@@ -210,7 +210,7 @@ void DesktopBackend::ToggleFullscreen() {
 }
 
 void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
-  engine::InputInjector& in = engine.input().injector();
+  engine::InputInjector& in = engine.inputInjector();
   auto quit = [&] {
     if (!quit_requested_) engine.Quit();
     quit_requested_ = true;

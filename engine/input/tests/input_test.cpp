@@ -34,7 +34,7 @@ TEST(Input, MouseDrivesTouchZeroThroughItsPhases) {
 
 TEST(Input, APressAndReleaseQueuedTogetherAreSeenOnTwoFrames) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.TouchDown(3, {5, 5});
   in.TouchUp(3, {5, 5});
   in.Key(KeyCode::Escape, true);
@@ -52,7 +52,7 @@ TEST(Input, APressAndReleaseQueuedTogetherAreSeenOnTwoFrames) {
 
 TEST(Input, AxesKeysAndAccelerometer) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.SetAxis("Horizontal", 0.5f);
   in.Key(KeyCode::UpArrow, true);
   in.SetAccelerometer({0.1f, -0.2f, -0.9f});
