@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -133,6 +134,50 @@ void BM_TimerCallbacks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRoutines);
 }
 BENCHMARK(BM_TimerCallbacks);
+
+// The two above in one run, interleaved frame by frame so both see the same
+// machine: the time of a frame resuming 1,000 routines (the whole frame, with
+// its fixed overhead) against 1,000 timer callbacks, and their ratio.
+void BM_RoutineAgainstTimer(benchmark::State& state) {
+  Engine e;
+  Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
+  long n = 0;
+  for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
+  e.Frame(1.0 / 60);
+  struct Timer {
+    double due;
+    std::function<void()> fn;
+  };
+  long m = 0;
+  std::vector<Timer> timers;
+  for (int i = 0; i < kRoutines; ++i) timers.push_back({0, [&m] { ++m; }});
+  double now = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration routines{}, callbacks{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    e.Frame(1.0 / 60);
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    now += 1.0 / 60;
+    for (Timer& t : timers)
+      if (t.due <= now) {
+        t.fn();
+        t.due = now;
+      }
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    routines += t1 - t0;
+    callbacks += t2 - t1;
+  }
+  double iters = static_cast<double>(state.iterations());
+  double r = std::chrono::duration<double, std::nano>(routines).count() / iters;
+  double c = std::chrono::duration<double, std::nano>(callbacks).count() / iters;
+  state.counters["routines_ns"] = r;
+  state.counters["callbacks_ns"] = c;
+  state.counters["ratio"] = c > 0 ? r / c : 0;
+}
+BENCHMARK(BM_RoutineAgainstTimer);
 
 // A settings write plus the frame's commit, on disk.
 void BM_SettingsWriteAndCommit(benchmark::State& state) {

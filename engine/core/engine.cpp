@@ -66,7 +66,7 @@ Engine::~Engine() {
   // Scenes go in reverse load order, the kept objects last.
   while (m.scenes_.size() > 1) m.UnloadNow(*m.scenes_.back());
   m.UnloadNow(*m.scenes_.front());
-  m.DestroyAllRoutines();
+  m.routines_.DestroyAll();
   for (auto it = m.service_order_.rbegin(); it != m.service_order_.rend(); ++it)
     m.services_.erase(*it);
   if (m.settings_) m.settings_->Commit();
@@ -119,9 +119,10 @@ void Engine::Impl::Frame(double dt) {
   t.deltaTime = scaled;
   t.time += scaled;
   t.frameCount++;
-  routine_clock_.frame = t.frameCount;
-  routine_clock_.time = t.time;
-  routine_clock_.unscaled_time = t.unscaledTime;
+  RoutineClock& rc = routines_.clock;
+  rc.frame = t.frameCount;
+  rc.time = t.time;
+  rc.unscaled_time = t.unscaledTime;
 
   // 1. input
   RunHooks(Phase::PollInput);
@@ -141,8 +142,8 @@ void Engine::Impl::Frame(double dt) {
     t.fixedTime += t.fixedDeltaTime;
     RunHooks(Phase::PhysicsStep);
     DispatchUpdate(phase_lists_[2], 2);
-    ++routine_clock_.fixed_steps;
-    ResumeRoutines(1u << static_cast<int>(WaitKind::FixedStep));
+    ++rc.fixed_steps;
+    routines_.ResumeFixedStep();
     t.accumulator -= t.fixedDeltaTime;
     ++steps;
   }
@@ -156,10 +157,7 @@ void Engine::Impl::Frame(double dt) {
 
   // 4. tweens, routines, delayed calls, animators
   RunHooks(Phase::Tweens);
-  ResumeRoutines(
-      (1u << static_cast<int>(WaitKind::NextFrame)) | (1u << static_cast<int>(WaitKind::Seconds)) |
-      (1u << static_cast<int>(WaitKind::RealSeconds)) | (1u << static_cast<int>(WaitKind::Until)) |
-      (1u << static_cast<int>(WaitKind::While)));
+  routines_.ResumeFrame();
   RunInvokes();
   RunHooks(Phase::Animators);
 
@@ -170,7 +168,7 @@ void Engine::Impl::Frame(double dt) {
   queue_.Drain();
 
   // 7. end of frame
-  ResumeRoutines(1u << static_cast<int>(WaitKind::EndOfFrame));
+  routines_.ResumeEndOfFrame();
 
   // 8. scene loads and unloads
   ApplySceneRequests();
@@ -178,7 +176,7 @@ void Engine::Impl::Frame(double dt) {
   // 9. destruction
   RunDelayedDestroys();
   FlushDestroyQueue();
-  CompactRoutines();
+  routines_.Compact();
 
   // 10. settings
   settings_->Commit();

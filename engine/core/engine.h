@@ -200,9 +200,6 @@ class Engine {
   friend class Time;
   friend class Input;
   friend class Application;
-  friend struct WaitAwaiter;
-  friend struct ConditionAwaiter;
-  friend struct Routine::promise_type;
 
   Service* FindServiceOfType(std::type_index type);
   void AddService(std::type_index type, std::unique_ptr<Service> service);

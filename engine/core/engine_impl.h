@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/routine/routine_scheduler.h"
 
 namespace engine {
 
@@ -106,15 +107,11 @@ struct Engine::Impl {
   Scene* GetSceneByName(const std::string& name) const;
 
   // Routines.
-  RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
-  void StopRoutine(RoutineHandle handle);
-  void StopRoutinesOf(Behaviour& owner);
-  void ResumeRoutines(uint32_t kinds_mask);
-  void Resume(RoutineTask& task);
-  void DestroyTask(RoutineTask* task);
-  void CompactRoutines();
-  void LeaveWait(RoutineTask& task);
-  void DestroyAllRoutines();
+  RoutineHandle StartRoutine(Behaviour& owner, Routine routine) {
+    return routines_.Start(owner, std::move(routine));
+  }
+  void StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
+  void StopRoutinesOf(Behaviour& owner) { routines_.StopAllOf(owner); }
 
   // Delayed calls.
   void AddInvoke(Behaviour& owner, std::string name, std::function<void()> fn, float delay,
@@ -152,12 +149,7 @@ struct Engine::Impl {
   std::vector<DelayedDestroy> delayed_destroys_;
   std::vector<PendingInvoke> invokes_;
 
-  RoutineTask* current_task_ = nullptr;
-  static constexpr int kWaitKinds = static_cast<int>(WaitKind::Done) + 1;
-  RoutineClock routine_clock_;
-  std::vector<RoutineTask*> routines_;
-  bool routines_dirty_ = false;
-  uint64_t next_routine_id_ = 1;
+  RoutineScheduler routines_;
 
   std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
   int next_hook_id_ = 1;
