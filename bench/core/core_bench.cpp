@@ -135,9 +135,10 @@ void BM_TimerCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_TimerCallbacks);
 
-// The two above in one run, interleaved frame by frame so both see the same
-// machine: the time of a frame resuming 1,000 routines (the whole frame, with
-// its fixed overhead) against 1,000 timer callbacks, and their ratio.
+// The two above in one run, in alternating batches of 50 frames so both see
+// the same machine: a frame resuming 1,000 routines (the whole frame, with its
+// fixed overhead of about one empty frame) against 1,000 timer callbacks, and
+// their ratio.
 void BM_RoutineAgainstTimer(benchmark::State& state) {
   Engine e;
   Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
@@ -152,27 +153,32 @@ void BM_RoutineAgainstTimer(benchmark::State& state) {
   std::vector<Timer> timers;
   for (int i = 0; i < kRoutines; ++i) timers.push_back({0, [&m] { ++m; }});
   double now = 0;
+  constexpr int kBatch = 50;
   using Clock = std::chrono::steady_clock;
   Clock::duration routines{}, callbacks{};
   for (auto _ : state) {
     auto t0 = Clock::now();
-    e.Frame(1.0 / 60);
-    benchmark::ClobberMemory();
+    for (int i = 0; i < kBatch; ++i) {
+      e.Frame(1.0 / 60);
+      benchmark::ClobberMemory();
+    }
     auto t1 = Clock::now();
-    now += 1.0 / 60;
-    for (Timer& t : timers)
-      if (t.due <= now) {
-        t.fn();
-        t.due = now;
-      }
-    benchmark::ClobberMemory();
+    for (int i = 0; i < kBatch; ++i) {
+      now += 1.0 / 60;
+      for (Timer& t : timers)
+        if (t.due <= now) {
+          t.fn();
+          t.due = now;
+        }
+      benchmark::ClobberMemory();
+    }
     auto t2 = Clock::now();
     routines += t1 - t0;
     callbacks += t2 - t1;
   }
-  double iters = static_cast<double>(state.iterations());
-  double r = std::chrono::duration<double, std::nano>(routines).count() / iters;
-  double c = std::chrono::duration<double, std::nano>(callbacks).count() / iters;
+  double frames = static_cast<double>(state.iterations()) * kBatch;
+  double r = std::chrono::duration<double, std::nano>(routines).count() / frames;
+  double c = std::chrono::duration<double, std::nano>(callbacks).count() / frames;
   state.counters["routines_ns"] = r;
   state.counters["callbacks_ns"] = c;
   state.counters["ratio"] = c > 0 ? r / c : 0;
