@@ -92,12 +92,20 @@ Routine Forever(long& n) {
 // 1,000 routines resumed each frame against 1,000 std::function timer callbacks.
 constexpr int kRoutines = 1000;
 
-void BM_RoutineResume(benchmark::State& state) {
+// An engine whose 1,000 routines wait for the next frame, past their start.
+struct WaitingRoutines {
   Engine e;
-  Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
   long n = 0;
-  for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
-  e.Frame(1.0 / 60);
+  WaitingRoutines() {
+    Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
+    for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
+    e.Frame(1.0 / 60);
+  }
+};
+
+void BM_RoutineResume(benchmark::State& state) {
+  WaitingRoutines routines;
+  Engine& e = routines.e;
   for (auto _ : state) {
     e.Frame(1.0 / 60);
     benchmark::ClobberMemory();
@@ -113,22 +121,35 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_TimerCallbacks(benchmark::State& state) {
+// 1,000 timer callbacks, each checked and called once a frame.
+class Timers {
+ public:
+  Timers() {
+    for (int i = 0; i < kRoutines; ++i) timers_.push_back({0, [this] { ++calls_; }});
+  }
+  void Frame() {
+    now_ += 1.0 / 60;
+    for (Timer& t : timers_)
+      if (t.due <= now_) {
+        t.fn();
+        t.due = now_;
+      }
+  }
+
+ private:
   struct Timer {
     double due;
     std::function<void()> fn;
   };
-  long n = 0;
-  std::vector<Timer> timers;
-  for (int i = 0; i < kRoutines; ++i) timers.push_back({0, [&n] { ++n; }});
-  double now = 0;
+  std::vector<Timer> timers_;
+  double now_ = 0;
+  long calls_ = 0;
+};
+
+void BM_TimerCallbacks(benchmark::State& state) {
+  Timers timers;
   for (auto _ : state) {
-    now += 1.0 / 60;
-    for (Timer& t : timers)
-      if (t.due <= now) {
-        t.fn();
-        t.due = now;
-      }
+    timers.Frame();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kRoutines);
@@ -140,19 +161,9 @@ BENCHMARK(BM_TimerCallbacks);
 // fixed overhead of about one empty frame) against 1,000 timer callbacks, and
 // their ratio.
 void BM_RoutineAgainstTimer(benchmark::State& state) {
-  Engine e;
-  Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
-  long n = 0;
-  for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
-  e.Frame(1.0 / 60);
-  struct Timer {
-    double due;
-    std::function<void()> fn;
-  };
-  long m = 0;
-  std::vector<Timer> timers;
-  for (int i = 0; i < kRoutines; ++i) timers.push_back({0, [&m] { ++m; }});
-  double now = 0;
+  WaitingRoutines waiting;
+  Engine& e = waiting.e;
+  Timers timers;
   constexpr int kBatch = 50;
   using Clock = std::chrono::steady_clock;
   Clock::duration routines{}, callbacks{};
@@ -164,12 +175,7 @@ void BM_RoutineAgainstTimer(benchmark::State& state) {
     }
     auto t1 = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
-      now += 1.0 / 60;
-      for (Timer& t : timers)
-        if (t.due <= now) {
-          t.fn();
-          t.due = now;
-        }
+      timers.Frame();
       benchmark::ClobberMemory();
     }
     auto t2 = Clock::now();

@@ -8,12 +8,11 @@
 
 #include "engine/assets/json.h"
 #include "engine/assets/xml.h"
-#include "engine/log/log.h"
+#include "fuzz/named_errors.h"
 
 namespace {
 
 const std::string kSource = "fuzz-input";
-bool g_unnamed_error = false;
 
 void Walk(const engine::JsonValue& v, int depth) {
   (void)v.As<bool>();
@@ -31,15 +30,7 @@ void Walk(const engine::JsonValue& v, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool setup = [] {
-    engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(99));
-    engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error && line.rfind(kSource, 0) != 0) g_unnamed_error = true;
-    });
-    return true;
-  }();
-  (void)setup;
-  g_unnamed_error = false;
+  NamedErrors::Begin(kSource);
   if (size == 0) return 0;
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] & 1) {
@@ -54,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     if (seen > size) __builtin_trap();  // every element takes at least one byte of text
   }
-  if (g_unnamed_error) __builtin_trap();
+  NamedErrors::Check();
   return 0;
 }
