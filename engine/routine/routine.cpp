@@ -282,10 +282,17 @@ void RoutineScheduler::ResumeFrame() {
       if (e.wait == WaitKind::Seconds || e.wait == WaitKind::RealSeconds) {
         if (now[e.real_time] < e.wake_at) continue;
       } else {
+        // Asking its condition counts as running the routine: a condition that
+        // stops its own routine ends it once it has returned.
         RoutineTask* t = l.tasks[i];
-        pass_task_ = nullptr;  // none is running while a condition is asked
-        // A condition may stop routines, this one too.
-        if (!ConditionHolds(*t) || l.tasks[i] != t) continue;
+        pass_task_ = t;
+        bool holds = ConditionHolds(*t);
+        pass_task_ = nullptr;
+        if (t->stop_requested) {
+          Destroy(*t);
+          continue;
+        }
+        if (!holds) continue;
       }
     }
     ResumeAt(l, i, frame);
