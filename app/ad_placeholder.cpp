@@ -124,7 +124,7 @@ class AdPlaceholder : public engine::Service {
   // The network and the screen as they are now.
   std::shared_ptr<platform::SimulatedAdNetwork> Refresh() {
     auto network = std::dynamic_pointer_cast<platform::SimulatedAdNetwork>(
-        shell::PlatformServices::Of(engine_).adsClient);
+        engine_.GetService<shell::PlatformServices>().adsClient);
     state_->network = network;
     state_->screen_width = engine_.screen().width;
     state_->screen_height = engine_.screen().height;

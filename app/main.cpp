@@ -85,7 +85,7 @@ int Run(const RunOptions& o) {
   engine::Engine engine(eo);
   engine.SetBuildList(app::MakeBuildList());
   // This machine has no accelerometer: the arrow keys tilt a stand-in.
-  engine.input().accelerometerFromArrowKeys = true;
+  engine::Input::SetAccelerometerFromArrowKeys(true);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
 

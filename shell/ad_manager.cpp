@@ -102,7 +102,7 @@ void AdManager::Awake() {
 
 void AdManager::Start() {
   if (_instance.get() != this) return;
-  PlatformServices& services = PlatformServices::Of(gameObject().engine());
+  PlatformServices& services = gameObject().engine().GetService<PlatformServices>();
   if (!services.network || !services.network->IsNetworkReachable()) {
     engine::Log::Info("AdManager: no network at start; no ads in this run");
     return;
@@ -141,7 +141,7 @@ void AdManager::OnConsentInfoUpdated(std::optional<platform::AdError> error) {
                           engine::Log::Quote(error->Joined(), 160), "; no ads in this run");
     return;
   }
-  auto& consent = PlatformServices::Of(gameObject().engine()).consent;
+  auto& consent = gameObject().engine().GetService<PlatformServices>().consent;
   if (!consent) return;
   engine::Ref<AdManager> self(this);
   consent->LoadAndShowConsentFormIfRequired([self](std::optional<platform::AdError> e) {
@@ -155,7 +155,7 @@ void AdManager::OnConsentFormDone(std::optional<platform::AdError> error) {
                           engine::Log::Quote(error->Joined(), 160), "; no ads in this run");
     return;
   }
-  auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
+  auto& client = gameObject().engine().GetService<PlatformServices>().adsClient;
   if (!client) return;
   engine::Ref<AdManager> self(this);
   client->Initialize([self](const platform::InitializationStatus&) {
@@ -174,7 +174,7 @@ void AdManager::OnClientStarted() {
 }
 
 void AdManager::Initialization() {
-  auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
+  auto& client = gameObject().engine().GetService<PlatformServices>().adsClient;
   if (!client) return;
   client->Initialize([](const platform::InitializationStatus&) {});
   RequestInterstitialCustom();
@@ -245,7 +245,7 @@ void AdManager::RequestSlot(Slot slot) {
     state.ad.reset();
   }
   uint64_t generation = ++state.generation;
-  auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
+  auto& client = gameObject().engine().GetService<PlatformServices>().adsClient;
   if (!client) return;
   AdFormat format = FormatOf(slot);
   if (showDebugs && format == AdFormat::Rewarded) engine::Log::Info("Loading the rewarded ad.");
@@ -293,7 +293,7 @@ void AdManager::OnSlotLoaded(Slot slot, uint64_t generation,
   }
   state.ad = ad;
   RegisterEventHandlers(slot, *ad);
-  if (auto& analytics = PlatformServices::Of(gameObject().engine()).analytics)
+  if (auto& analytics = gameObject().engine().GetService<PlatformServices>().analytics)
     analytics->SubscribeAdImpressionRevenue(*ad, UnitIdOf(slot));
   AdShown(TypeText(format), adLocation);
   if (format == AdFormat::Interstitial)
@@ -406,7 +406,7 @@ void AdManager::ShowRewarded(RewardCallback rewardCallback, const std::string& A
 // ---- Banners --------------------------------------------------------------------------
 
 BannerAdView::Clients AdManager::BannerClients() const {
-  PlatformServices& services = PlatformServices::Of(gameObject().engine());
+  PlatformServices& services = gameObject().engine().GetService<PlatformServices>();
   return {services.adsClient, services.analytics};
 }
 

@@ -52,7 +52,7 @@ AdsClientSet MakeAdsClient(engine::Engine& engine, const ServiceConfig& config,
 }
 
 PlatformServices& InstallServices(engine::Engine& engine, ServiceConfig config) {
-  PlatformServices& services = PlatformServices::Of(engine);
+  PlatformServices& services = engine.GetService<PlatformServices>();
   if (services.adsClient || services.analytics || services.java) {
     engine::Log::Error(
         "InstallServices: the shell's clients are already installed; kept as they are");

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/assets/paths.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -159,11 +160,7 @@ SoundPart Part(Waveform wave, float from, float to, float duration, float start,
 struct Registry {
   std::mutex mutex;
   std::map<std::string, AudioClipPtr, std::less<>> clips;
-#ifdef CG_SOURCE_DIR
-  std::string root = CG_SOURCE_DIR;
-#else
-  std::string root = ".";
-#endif
+  std::string root = ContentRoot();
 };
 Registry& TheRegistry() {
   static Registry r;

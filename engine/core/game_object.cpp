@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_impl.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ void Behaviour::SetEnabled(bool enabled) {
   enabled_ = enabled;
   GameObject& go = gameObject();
   if (!awoken_ || !go.activeInHierarchy()) return;
-  Engine& e = go.engine();
+  Engine::Impl& e = *go.engine().impl_;
   if (enabled)
     e.EnableBehaviour(*this);
   else
@@ -31,39 +32,39 @@ void Behaviour::SetEnabled(bool enabled) {
 void Behaviour::DropPhase(int phase) {
   bool& drop = phase == 0 ? drop_update_ : (phase == 1 ? drop_late_ : drop_fixed_);
   drop = true;
-  gameObject().engine().RemoveFromPhases(*this);
-  if (enabled_called_) gameObject().engine().AddToPhases(*this);  // back into the phases it keeps
+  Engine::Impl& e = *gameObject().engine().impl_;
+  e.RemoveFromPhases(*this);
+  if (enabled_called_) e.AddToPhases(*this);  // back into the phases it keeps
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-  return gameObject().engine().StartRoutine(*this, std::move(routine));
+  return gameObject().engine().impl_->StartRoutine(*this, std::move(routine));
 }
-void Behaviour::StopRoutine(RoutineHandle handle) { gameObject().engine().StopRoutine(handle); }
-void Behaviour::StopAllRoutines() { gameObject().engine().StopRoutinesOf(*this); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+  gameObject().engine().impl_->StopRoutine(handle);
+}
+void Behaviour::StopAllRoutines() { gameObject().engine().impl_->StopRoutinesOf(*this); }
 
 void Behaviour::Invoke(std::string name, std::function<void()> fn, float delay) {
-  Engine& e = gameObject().engine();
-  e.invokes_.push_back({this, std::move(name), std::move(fn), e.time().time + std::max(0.f, delay),
-                        -1, e.time().frameCount, false});
-  ++invoke_count_;
+  gameObject().engine().impl_->AddInvoke(*this, std::move(name), std::move(fn), delay, -1);
 }
 void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, float delay,
                                 float rate) {
-  Engine& e = gameObject().engine();
-  e.invokes_.push_back({this, std::move(name), std::move(fn), e.time().time + std::max(0.f, delay),
-                        std::max(0.f, rate), e.time().frameCount, false});
-  ++invoke_count_;
+  gameObject().engine().impl_->AddInvoke(*this, std::move(name), std::move(fn), delay,
+                                         std::max(0.f, rate));
 }
 void Behaviour::CancelInvoke(std::string_view name) {
-  gameObject().engine().CancelInvokes(*this, name, false);
+  gameObject().engine().impl_->CancelInvokes(*this, name, false);
 }
-void Behaviour::CancelInvoke() { gameObject().engine().CancelInvokes(*this, {}, true); }
+void Behaviour::CancelInvoke() { gameObject().engine().impl_->CancelInvokes(*this, {}, true); }
 bool Behaviour::IsInvoking(std::string_view name) const {
-  return gameObject().engine().IsInvoking(*this, name, false);
+  return gameObject().engine().impl_->IsInvoking(*this, name, false);
 }
-bool Behaviour::IsInvoking() const { return gameObject().engine().IsInvoking(*this, {}, true); }
+bool Behaviour::IsInvoking() const {
+  return gameObject().engine().impl_->IsInvoking(*this, {}, true);
+}
 
 void Behaviour::OnMessage(std::string name, MessageHandler handler) {
   messages_.emplace_back(std::move(name), std::move(handler));
@@ -225,7 +226,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   Vector3 pos = position();
   Quaternion rot = rotation();
   Vector3 scale = lossyScale();
-  Engine& e = gameObject().engine();
+  Engine::Impl& e = *gameObject().engine().impl_;
   if (parent_) {
     std::erase(parent_->children_, this);
   } else {
@@ -316,7 +317,7 @@ Rect RectTransform::WorldRect() const {
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
-  engine_->RecomputeActive(*this);
+  engine_->impl_->RecomputeActive(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -327,7 +328,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->game_object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  engine_->OnComponentAttached(ref);
+  engine_->impl_->OnComponentAttached(ref);
 }
 
 void GameObject::SendMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {

@@ -89,6 +89,7 @@ class Behaviour : public Component {
   void DropPhase(int phase);
   friend class Engine;
   friend class GameObject;
+  friend class RoutineScheduler;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

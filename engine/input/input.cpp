@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_impl.h"
 
 namespace engine {
 
@@ -271,7 +272,7 @@ float InputState::GetAxis(const std::string& name) const {
 }
 
 namespace {
-InputState& In() { return Engine::Current().input(); }
+const InputState& In() { return Engine::Current().input(); }
 ScreenState& Sc() { return Engine::Current().screen(); }
 }  // namespace
 
@@ -282,9 +283,15 @@ Touch Input::GetTouch(int i) {
 }
 bool Input::touchSupported() { return In().touchSupported; }
 bool Input::multiTouchEnabled() { return In().multiTouchEnabled; }
-void Input::SetMultiTouchEnabled(bool on) { In().multiTouchEnabled = on; }
+void Input::SetMultiTouchEnabled(bool on) {
+  Engine::Current().impl_->input_.multiTouchEnabled = on;
+}
 bool Input::mouseDrivesTouch() { return In().mouseDrivesTouch; }
-void Input::SetMouseDrivesTouch(bool on) { In().mouseDrivesTouch = on; }
+void Input::SetMouseDrivesTouch(bool on) { Engine::Current().impl_->input_.mouseDrivesTouch = on; }
+bool Input::accelerometerFromArrowKeys() { return In().accelerometerFromArrowKeys; }
+void Input::SetAccelerometerFromArrowKeys(bool on) {
+  Engine::Current().impl_->input_.accelerometerFromArrowKeys = on;
+}
 bool Input::GetMouseButton(int b) { return In().GetMouseButton(b); }
 bool Input::GetMouseButtonDown(int b) { return In().GetMouseButtonDown(b); }
 bool Input::GetMouseButtonUp(int b) { return In().GetMouseButtonUp(b); }

@@ -231,6 +231,9 @@ class Input {
   static void SetMultiTouchEnabled(bool on);
   static bool mouseDrivesTouch();
   static void SetMouseDrivesTouch(bool on);
+  // The arrow keys standing in for the accelerometer (see InputState).
+  static bool accelerometerFromArrowKeys();
+  static void SetAccelerometerFromArrowKeys(bool on);
   static bool GetMouseButton(int b);
   static bool GetMouseButtonDown(int b);
   static bool GetMouseButtonUp(int b);

@@ -15,7 +15,7 @@ bool Script::Run(ScriptHost& host) {
   };
   for (const ScriptStep& s : steps_) {
     if (e.stopped()) return fail(s, "the app has quit");
-    auto& in = e.input().injector();
+    auto& in = e.inputInjector();
     switch (s.kind) {
       case ScriptStep::Wait: {
         double end = e.time().unscaledTime + s.seconds - 1e-9;

@@ -1,22 +1,25 @@
 // Reading scripts: kept apart from running them, so the parser stands alone.
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "engine/assets/file.h"
 #include "engine/log/log.h"
 #include "engine/testing/script.h"
 
 namespace engine::testing {
 
 bool Script::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+  FileText file = ReadFile(path, kMaxScriptBytes, OnFileError::Quiet);
+  if (file.error == FileError::TooLarge) {
+    error_ = file.message;
+    return false;
+  }
+  if (!file) {
     error_ = "cannot open script " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  return Parse(file.text, path);
 }
 
 bool Script::Parse(const std::string& text, const std::string& source_name) {

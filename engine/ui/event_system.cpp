@@ -170,7 +170,7 @@ void EventSystem::Process() {
   frame_text_.swap(typed_);
   if (!enabled_) return;
   processing_ = true;
-  InputState& in = engine_.input();
+  const InputState& in = engine_.input();
   const std::vector<Touch>& touches = in.touches();
   Vector2 mouse = in.mousePosition();
   bool mouse_touch = in.touchesFromMouse();

@@ -17,7 +17,7 @@ ImmediateGui::~ImmediateGui() { engine_.RemoveHook(hook_); }
 
 void ImmediateGui::BeginFrame() {
   controls_.clear();
-  InputState& in = engine_.input();
+  const InputState& in = engine_.input();
   // The primary pointer: the first touch, else the mouse (which may drive it).
   bool down_now, held, up_now;
   Vector2 pos;

@@ -214,7 +214,7 @@ bool DesktopBackend::Captured(const WindowPointerEvent& event) {
 }
 
 void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
-  engine::InputInjector& in = engine.input().injector();
+  engine::InputInjector& in = engine.inputInjector();
   auto quit = [&] {
     if (!quit_requested_) engine.Quit();
     quit_requested_ = true;

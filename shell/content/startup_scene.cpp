@@ -83,7 +83,7 @@ void BuildSplash(engine::Scene& scene) {
 
 void BuildStartupScene(engine::Scene& scene) {
   engine::Engine& engine = engine::Engine::Current();
-  PlatformServices& services = PlatformServices::Of(engine);
+  PlatformServices& services = engine.GetService<PlatformServices>();
   if (!services.adsClient && !services.analytics && !services.java) {
     ServiceConfig config;
     config.headless = engine.options().headless;

@@ -38,7 +38,7 @@ TEST(Input, MouseDrivesTouchZeroThroughItsPhases) {
 
 TEST(Input, APressAndReleaseQueuedTogetherAreSeenOnTwoFrames) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.TouchDown(3, {5, 5});
   in.TouchUp(3, {5, 5});
   in.Key(KeyCode::Escape, true);
@@ -58,7 +58,7 @@ TEST(Input, APressAndReleaseQueuedTogetherAreSeenOnTwoFrames) {
 // the release where it came up, and the pointer's later moves on later frames.
 TEST(Input, PressesAndReleasesAreSeenWhereTheyHappenedWhenThePointerMovesOnInTheSameFrame) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.MouseMove({10, 10});
   in.MouseButton(0, true);
   in.MouseMove({60, 10});
@@ -99,7 +99,7 @@ TEST(Input, PressesAndReleasesAreSeenWhereTheyHappenedWhenThePointerMovesOnInThe
 
 TEST(Input, AxesKeysAndAccelerometer) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.SetAxis("Horizontal", 0.5f);
   in.Key(KeyCode::UpArrow, true);
   in.SetAccelerometer({0.1f, -0.2f, -0.9f});
@@ -116,7 +116,7 @@ TEST(Input, AxesKeysAndAccelerometer) {
 // stays put while it is held, so the two fingers part as the mouse moves.
 TEST(Input, RightButtonIsTouchOneAndHoldsTouchZeroStill) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   struct Seen {
     int finger;
     TouchPhase phase;
@@ -187,9 +187,9 @@ TEST(Input, RightButtonIsTouchOneAndHoldsTouchZeroStill) {
 // The stand-in reads an upright phone and tilts toward the held arrows at 1 g.
 TEST(Input, ArrowKeysStandInForTheAccelerometerWhenAsked) {
   testing::Harness h;
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   EXPECT_EQ(Input::acceleration(), (Vector3{0, 0, -1})) << "off in the harness";
-  h.engine().input().accelerometerFromArrowKeys = true;
+  Input::SetAccelerometerFromArrowKeys(true);
   const float d = std::sqrt(0.5f);
   struct Case {
     std::vector<KeyCode> held;

@@ -143,7 +143,7 @@ TEST_F(EventSystemTest, NotInteractableStopsClicks) {
 
 TEST_F(EventSystemTest, IsPointerOverGameObjectPerPointer) {
   Box("A", {100, 100, 200, 200});
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.TouchDown(3, {150, 150});
   in.TouchDown(5, {900, 900});
   h.Frame();
@@ -172,7 +172,7 @@ TEST_F(EventSystemTest, IsPointerOverGameObjectPerPointer) {
 TEST_F(EventSystemTest, TouchesAreTrackedSeparately) {
   Box("A", {100, 100, 200, 200});
   Box("B", {500, 100, 200, 200});
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.TouchDown(1, {150, 150});
   h.Frame();
   in.TouchDown(2, {550, 150});
@@ -295,7 +295,7 @@ class ButtonRecorder : public Behaviour,
 TEST_F(EventSystemTest, TheMouseTouchesStayTheMouseForControls) {
   Box("A", {100, 100, 200, 200}, nullptr, false).AddComponent<ButtonRecorder>(&log);
   Box("B", {500, 100, 200, 200}, nullptr, false).AddComponent<ButtonRecorder>(&log);
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   h.PointerDown({150, 150});
   h.Frame();
   in.MouseButton(1, true);

@@ -2,33 +2,15 @@
 
 #include <fstream>
 
+#include "engine/assets/paths.h"
 #include "engine/log/log.h"
 
 namespace blockpuzzle {
-namespace {
-
-bool IsSafeRelativePath(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != path.npos ||
-      path.find('\0') != path.npos) {
-    return false;
-  }
-  size_t pos = 0;
-  while (pos <= path.size()) {
-    size_t slash = path.find('/', pos);
-    std::string_view part = path.substr(pos, slash == path.npos ? path.npos : slash - pos);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (slash == path.npos) break;
-    pos = slash + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string ContentDir() { return std::string(CG_SOURCE_DIR) + "/games/blockpuzzle/content"; }
 
 std::optional<std::string> ReadContentFile(std::string_view relative_path, size_t max_bytes) {
-  if (!IsSafeRelativePath(relative_path)) {
+  if (!engine::IsPlainRelativePath(relative_path)) {
     engine::Log::Errorf("content file \"", relative_path, "\": not a plain relative path");
     return std::nullopt;
   }

@@ -77,7 +77,7 @@ TEST_F(RulesTest, AFlickIsPlacedWhereThePointerWasLetGo) {
     ASSERT_TRUE(shape);
     engine::Vector3 at = shape->transform().position();
     engine::Vector2 finger = FingerToPlace(*shape, 3, 3);
-    auto& in = h.engine().input().injector();
+    auto& in = h.engine().inputInjector();
     in.MouseMove({at.x, at.y});
     in.MouseButton(0, true);
     if (press_moves_on) in.MouseMove({at.x + 30, at.y + 60});

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   engine::Camera* cam = engine::Camera::main();
   if (!cube || !cam) return 1;
   engine::Vector3 c = cam->WorldToScreenPoint(cube->transform().position());
-  auto& in = engine.input().injector();
+  auto& in = engine.inputInjector();
   in.MouseMove({c.x, c.y});
   in.MouseButton(0, true);
   engine.Frame(kDt);

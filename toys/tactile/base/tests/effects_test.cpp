@@ -108,8 +108,8 @@ TEST_F(EffectsTest, SimpleOnKeepRaisesWhileThePointerIsHeldOnItsObject) {
                {"a touch held on it", true, {0.5f, 0.5f}, 5, 5 + 1},
                {"held elsewhere", false, {0.9f, 0.5f}, 5, 0},
                {"held on another object", true, {0.5f, 0.8f}, 5, 0}};
-  auto& in = h.engine().input().injector();
-  h.engine().input().mouseDrivesTouch = false;
+  auto& in = h.engine().inputInjector();
+  engine::Input::SetMouseDrivesTouch(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     raised = 0;

@@ -76,7 +76,7 @@ class Stage {
       rt.SetSizeDelta({0, 0});
       panel.AddComponent<engine::Image>();
     }
-    h.engine().input().mouseDrivesTouch = s.mouseDrivesTouch;
+    engine::Input::SetMouseDrivesTouch(s.mouseDrivesTouch);
     engine::Time::SetTimeScale(s.timeScale);
     Bind(touch->onPress, "press");
     Bind(touch->onKeep, "keep");
@@ -93,7 +93,7 @@ class Stage {
   }
 
   void Run(const std::vector<Step>& steps) {
-    auto& in = h.engine().input().injector();
+    auto& in = h.engine().inputInjector();
     for (const Step& s : steps) {
       Vector2 p = testing::Screen(s.at);
       switch (s.act) {
@@ -313,7 +313,7 @@ TEST(TouchableRecord, FollowsTheRightButton) {
     s.finger = 1;
     Stage stage(s);
     stage.touch->mousePulsante = 1;
-    auto& in = stage.h.engine().input().injector();
+    auto& in = stage.h.engine().inputInjector();
     in.MouseMove(testing::Screen(kOn));
     in.MouseButton(1, true);
     stage.h.engine().Frame(kFrame);
