@@ -3,7 +3,16 @@
 // kept apart from listeners added by code at run time, so code can clear its
 // own listeners without touching what the scene authored. Raising calls the
 // persistent listeners first, then the run-time ones, each in adding order.
+//
+// A recipe binds a control to a handler of a component with Bind; the binding
+// does nothing once the component is gone:
+//
+//   button.onClick.Bind(menu, &MainMenu::BtnOptions, "MainMenu.BtnOptions");
+//   button.onClick.Bind(modes, [mode](GameModePanel& p) { p.OnClickButton(mode); });
+#include <concepts>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -28,6 +37,25 @@ class AuthoredEvent {
     methods_.push_back(std::move(method));
     return persistent_.AddListener(std::move(fn));
   }
+  // An authored listener that calls `handler` on `component` while the
+  // component exists: a method of it (with the event's arguments when it takes
+  // them), or a callable given the component (and the arguments likewise), for
+  // handlers with authored arguments.
+  template <typename T, typename F>
+  requires std::invocable<F&, T&> || std::invocable<F&, T&, Args...> Id
+  Bind(T& component, F handler, std::string name = {}) {
+    return AddPersistentListener(
+        [ref = Ref<T>(component), handler = std::move(handler)](Args... args) mutable {
+          if (T* target = ref.get()) {
+            if constexpr (std::invocable<F&, T&, Args...>)
+              std::invoke(handler, *target, args...);
+            else
+              std::invoke(handler, *target);
+          }
+        },
+        std::move(name));
+  }
+
   int persistentListenerCount() const { return persistent_.listenerCount(); }
   const std::string& persistentMethodName(int index) const {
     static const std::string none;

@@ -1,10 +1,12 @@
 #include "shell/content/hub_catalog.h"
 
+#include "shell/room/look.h"
+
 namespace shell::content {
 namespace {
 
 using Shape = engine::SpriteRecipe::Shape;
-namespace p = palette;
+namespace p = room::palette;
 
 IconPart Part(Shape shape, engine::Color c, Box b, bool highlight = false) {
   IconPart part;

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
-#include "shell/content/look.h"
 
 namespace shell::content {
+
+// A box in an icon's picture: from the top-left corner of its 200 x 200 area,
+// y down (as pixels of a picture are counted).
+struct Box {
+  float x = 0, y = 0, w = 100, h = 100;
+};
 
 // One shape (or glyph) of an icon, in a 200 x 200 icon area.
 struct IconPart {
