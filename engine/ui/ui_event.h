@@ -19,6 +19,11 @@
 
 namespace engine {
 
+// What Bind takes: a method of T or a callable given a T, with or without the
+// event's arguments.
+template <typename F, typename T, typename... Args>
+concept BoundHandler = std::invocable<const F&, T&> || std::invocable<const F&, T&, Args...>;
+
 template <typename... Args>
 class AuthoredEvent {
  public:
@@ -40,14 +45,14 @@ class AuthoredEvent {
   // An authored listener that calls `handler` on `component` while the
   // component exists: a method of it (with the event's arguments when it takes
   // them), or a callable given the component (and the arguments likewise), for
-  // handlers with authored arguments.
-  template <typename T, typename F>
-  requires std::invocable<F&, T&> || std::invocable<F&, T&, Args...> Id
-  Bind(T& component, F handler, std::string name = {}) {
+  // handlers with authored arguments. Listeners are copied when raised, so a
+  // callable keeps no state of its own (share it, or keep it on the component).
+  template <typename T, BoundHandler<T, Args...> F>
+  Id Bind(T& component, F handler, std::string name = {}) {
     return AddPersistentListener(
-        [ref = Ref<T>(component), handler = std::move(handler)](Args... args) mutable {
+        [ref = Ref<T>(component), handler = std::move(handler)](Args... args) {
           if (T* target = ref.get()) {
-            if constexpr (std::invocable<F&, T&, Args...>)
+            if constexpr (std::invocable<const F&, T&, Args...>)
               std::invoke(handler, *target, args...);
             else
               std::invoke(handler, *target);
