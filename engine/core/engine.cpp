@@ -249,6 +249,7 @@ void Engine::Impl::DisableBehaviour(Behaviour& b) {
   if (!b.enabled_called_) return;
   b.enabled_called_ = false;
   RemoveFromPhases(b);
+  b.RunDisableWatchers();
   b.OnDisable();
 }
 

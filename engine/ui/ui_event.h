@@ -30,8 +30,15 @@ class AuthoredEvent {
   using Listener = typename Event<Args...>::Listener;
   using Id = typename Event<Args...>::Id;
 
-  // Run-time listeners.
+  // Run-time listeners (owned ones as Event's).
   Id AddListener(Listener fn) { return runtime_.AddListener(std::move(fn)); }
+  Id AddListener(const Object& owner, Listener fn) {
+    return runtime_.AddListener(owner, std::move(fn));
+  }
+  template <typename B>
+  Id AddListenerWhileEnabled(B& owner, Listener fn) {
+    return runtime_.AddListenerWhileEnabled(owner, std::move(fn));
+  }
   void RemoveListener(Id id) { runtime_.RemoveListener(id); }
   // Removes the run-time listeners only.
   void RemoveAllListeners() { runtime_.RemoveAllListeners(); }

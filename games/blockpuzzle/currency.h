@@ -30,11 +30,9 @@ class CoinBalanceBlockPuzzle : public engine::Behaviour {
   engine::Ref<engine::Text> txtCoinBalance;
 
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   engine::Routine CountTo(int target);
-  engine::Event<int>::Id listener_ = 0;
 };
 
 }  // namespace blockpuzzle

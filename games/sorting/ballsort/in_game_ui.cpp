@@ -110,15 +110,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnEnable() {
-  engine::Ref<UIManager> self(this);
-  listener_ = LevelManager::LevelCompleted.AddListener([self] {
-    if (self) self->OnLevelCompleted();
-  });
-}
-
-void UIManager::OnDisable() {
-  if (listener_) LevelManager::LevelCompleted.RemoveListener(listener_);
-  listener_ = 0;
+  LevelManager::LevelCompleted.AddListenerWhileEnabled(*this, [this] { OnLevelCompleted(); });
 }
 
 void UIManager::OnDestroy() {

@@ -81,7 +81,6 @@ class UIManager : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
   // True while the completion sequence runs (tests and tools).
@@ -92,7 +91,6 @@ class UIManager : public engine::Behaviour {
   engine::Routine CompletionSequence();
 
   static inline engine::Ref<UIManager> instance_;
-  engine::Event<>::Id listener_ = 0;
   bool completing_ = false;
 };
 

@@ -22,15 +22,8 @@ void UIManagerColorSort::OnDestroy() {
 }
 
 void UIManagerColorSort::OnEnable() {
-  engine::Ref<UIManagerColorSort> self(this);
-  listener_ = LevelManagerColorSort::LevelCompleted.AddListener([self] {
-    if (self) self->StartRoutine(self->CompletionSequence());
-  });
-}
-
-void UIManagerColorSort::OnDisable() {
-  if (listener_) LevelManagerColorSort::LevelCompleted.RemoveListener(listener_);
-  listener_ = 0;
+  LevelManagerColorSort::LevelCompleted.AddListenerWhileEnabled(
+      *this, [this] { StartRoutine(CompletionSequence()); });
 }
 
 engine::Routine UIManagerColorSort::CompletionSequence() {
@@ -160,19 +153,14 @@ void PausePanelColorSort::OnClickMenuButton() {
 // ---- kept panels -----------------------------------------------------------
 
 void KeptPanelsColorSort::Awake() {
-  listener_ = engine::SceneManager::sceneLoaded().AddListener(
-      [](engine::Scene&, engine::LoadSceneMode mode) {
+  engine::SceneManager::sceneLoaded().AddListener(
+      *this, [](engine::Scene&, engine::LoadSceneMode mode) {
         if (mode != engine::LoadSceneMode::Single) return;
         if (ShowHidableColorSort* pause = SharedUIManagerColorSort::PausePanel())
           if (pause->Showing()) pause->Hide(false);
         if (PopUpPanelColorSort* popup = SharedUIManagerColorSort::PopUpPanel())
           if (popup->Showing()) popup->Hide(false);
       });
-}
-
-void KeptPanelsColorSort::OnDestroy() {
-  if (listener_) engine::SceneManager::sceneLoaded().RemoveListener(listener_);
-  listener_ = 0;
 }
 
 }  // namespace GameColorSort

@@ -32,7 +32,6 @@ class UIManagerColorSort : public engine::Behaviour {
   void OnDestroy() override;
   // Listens for won levels while enabled.
   void OnEnable() override;
-  void OnDisable() override;
 
   // The next level of the mode, or the end-of-mode message when there is none.
   void LoadNextLevel();
@@ -40,7 +39,6 @@ class UIManagerColorSort : public engine::Behaviour {
  private:
   engine::Routine CompletionSequence();
   static inline engine::Ref<UIManagerColorSort> instance_;
-  engine::Event<>::Id listener_ = 0;
 };
 
 class GamePlayPanelColorSort : public ShowHidableColorSort {
@@ -105,10 +103,6 @@ class PausePanelColorSort : public ShowHidableColorSort {
 class KeptPanelsColorSort : public engine::Behaviour {
  public:
   void Awake() override;
-  void OnDestroy() override;
-
- private:
-  uint64_t listener_ = 0;
 };
 
 }  // namespace GameColorSort
