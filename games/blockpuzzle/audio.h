@@ -9,7 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

@@ -2,7 +2,7 @@
 // The coin purse (saved under "coinBalance") and the coin label that counts up to it.
 #include "engine/core/event.h"
 #include "engine/ui/graphic.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

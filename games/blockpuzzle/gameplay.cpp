@@ -479,31 +479,9 @@ engine::Routine ScoreManagerBlockPuzzle::SetScore(int lastScore, int currentScor
 
 void TimerBlockPuzzle::Start() { ResumeTimer(); }
 
-void TimerBlockPuzzle::ResumeTimer() {
-  if (isTicking()) return;
-  InvokeRepeating(
-      "ElapseTimer", [this] { ElapseTimer(); }, 0.1f, 0.1f);
-}
-
-void TimerBlockPuzzle::PauseTimer() { CancelInvoke("ElapseTimer"); }
-
-void TimerBlockPuzzle::ElapseTimer() {
-  // Kept on a grid of a thousandth so 600 ticks of 0.1 s end a minute exactly.
-  timeRemaining = std::round((timeRemaining - 0.1f) * 1000.f) / 1000.f;
-  SetTimeSlider(timeRemaining);
-}
-
-void TimerBlockPuzzle::SetTimeSlider(float remaining) {
-  if (remaining <= 0) {
-    PauseTimer();
-    if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnTimeOver();
-    return;
-  }
-  if (imageProgress && MaxTimeCounter > 0) imageProgress->SetFillAmount(remaining / MaxTimeCounter);
-}
-
-void TimerBlockPuzzle::AddSeconds(float secondsToAdd) {
-  timeRemaining = std::clamp(timeRemaining + secondsToAdd, 0.0f, float(MaxTimeCounter));
+void TimerBlockPuzzle::OnRanOut() {
+  PauseTimer();
+  if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnTimeOver();
 }
 
 // ---- Alert and rescue routine ------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "games/blockpuzzle/data/string_table.h"
 #include "games/blockpuzzle/data/text_reader.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

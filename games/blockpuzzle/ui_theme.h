@@ -8,7 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "games/blockpuzzle/data/text_reader.h"
 #include "games/blockpuzzle/data/theme.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

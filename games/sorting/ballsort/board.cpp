@@ -220,7 +220,7 @@ int TopGroup(const Holder& holder) {
 // ---- LevelManager: set-up --------------------------------------------------
 
 void LevelManager::Awake() {
-  instance_ = this;
+  ClaimInstance();
   _gameMode = MyGame::GameManager::LoadGameData.GameMode;
   _level = MyGame::GameManager::LoadGameData.Level;
   if (_level.map.empty()) ChooseLevelForDirectStart();
@@ -244,10 +244,6 @@ void LevelManager::ChooseLevelForDirectStart() {
 
 void LevelManager::Start() {
   if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
-
-void LevelManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
 }
 
 std::vector<Vector2> LevelManager::PositionsForHolders(int count, float& expectWidth) const {

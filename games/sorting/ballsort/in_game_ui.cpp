@@ -102,7 +102,7 @@ void GamePlayPanel::OnClickMenu() {
 // ---- in-game manager ----------------------------------------------------------
 
 void UIManager::Awake() {
-  instance_ = this;
+  ClaimInstance();
   if (IsFirstTime()) {
     if (_tutorialPanel && !_tutorialPanel->Showing()) _tutorialPanel->Show(true, {});
     SetIsFirstTime(false);
@@ -111,10 +111,6 @@ void UIManager::Awake() {
 
 void UIManager::OnEnable() {
   LevelManager::LevelCompleted.AddListenerWhileEnabled(*this, [this] { OnLevelCompleted(); });
-}
-
-void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
 }
 
 void UIManager::OnLevelCompleted() { StartRoutine(CompletionSequence()); }

@@ -36,12 +36,6 @@ void GameModePanel::OnClickButton(int mode) {
   MyGame::GameManager::LoadGame({game_mode, level}, true, 1);
 }
 
-void UIManager::Awake() { instance_ = this; }
-
-void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
-
 void MenuPanel::OnClickPlay() {
   UIManager* ui = UIManager::Instance();
   GameModePanel* panel = ui ? ui->GetGameModePanel() : nullptr;

@@ -17,10 +17,6 @@ using fennix::GameManagerColorSort;
 
 // ---- in-game manager -------------------------------------------------------
 
-void UIManagerColorSort::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
-
 void UIManagerColorSort::OnEnable() {
   LevelManagerColorSort::LevelCompleted.AddListenerWhileEnabled(
       *this, [this] { StartRoutine(CompletionSequence()); });

@@ -60,7 +60,7 @@ void SetLevelCounter(int mode, int value) {
 std::string AnalyticsModeText(int mode) { return "Game_ColorSorting_" + sortkit::ModeName(mode); }
 
 void LevelManagerColorSort::Awake() {
-  instance_ = this;
+  ClaimInstance();
   GameMode = GameManagerColorSort::LoadGameData.GameMode;
   Level = GameManagerColorSort::LoadGameData.Level;
   if (Level.map.empty()) {
@@ -86,10 +86,6 @@ void LevelManagerColorSort::Awake() {
   LoadLevel();
   CurrentState = State::Playing;
   if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
-
-void LevelManagerColorSort::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
 }
 
 std::vector<Vector2> LevelManagerColorSort::PositionsForHolders(int count,

@@ -13,9 +13,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "games/sorting/kit/copies.h"
 #include "games/sorting/kit/pref_manager.h"
 #include "games/sorting/kit/show_hidable.h"
-#include "games/sorting/kit/singleton.h"
 
 namespace sortkit {
 

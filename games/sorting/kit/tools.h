@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
-#include "games/sorting/kit/singleton.h"
+#include "games/sorting/kit/copies.h"
 
 namespace sortkit {
 
