@@ -43,6 +43,7 @@ struct RunOptions {
   bool seed_given = false;
   std::string script;
   std::string screenshot;
+  std::string shot_dir;
   bool strict = false;
   bool dev = false;
 };
@@ -132,6 +133,10 @@ int Run(const RunOptions& o) {
   int status = 0;
   if (!o.script.empty()) {
     engine::testing::Script script;
+    if (!o.shot_dir.empty()) {
+      std::filesystem::create_directories(o.shot_dir, ec);
+      script.SetShotFolder(o.shot_dir);
+    }
     if (!script.Load(o.script)) {
       engine::Log::Error(script.error());
       return 2;
@@ -182,6 +187,8 @@ int main(int argc, char** argv) {
                  "Run a script of steps (wait, frames, tap, drag, press, key, shot, expect-scene)")
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
+  cli.add_option("--shot-dir", o.shot_dir,
+                 "Write the script's shots into this folder, under their file names");
   cli.add_flag("--strict", o.strict, "Exit non-zero when any error was logged");
   cli.add_flag("--dev", o.dev, "Developer keys (screenshot keys write into the data folder)");
   cli.set_version_flag("--version", "casual-games 0.1.0");

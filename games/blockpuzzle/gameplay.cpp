@@ -13,6 +13,7 @@
 #include "games/blockpuzzle/localization.h"
 #include "games/blockpuzzle/navigation.h"
 #include "games/blockpuzzle/progress.h"
+#include "shell/room/room.h"
 
 namespace blockpuzzle {
 
@@ -533,10 +534,6 @@ engine::Routine GamePlayUIBlockPuzzle::ShowRescueScreen(GameOverReason reason) {
 // ---- Rescue offer and game over
 // ------------------------------------------------------------------
 
-bool ShowRewardedWhenAdsExist(const engine::Object& owner, std::function<void()> reward,
-                              const std::string& placement);  // ads_link*.cpp
-void InterstitialWhenAdsExist(const std::string& placement, float delay);
-
 void RescueBlockPuzzle::OnEnable() {
   if (auto* ui = GamePlayUIBlockPuzzle::Existing())
     LocalizationExtentionBlockPuzzle::SetLocalizedTextForTag(txtRescueReason.get(),
@@ -545,7 +542,7 @@ void RescueBlockPuzzle::OnEnable() {
 
 void RescueBlockPuzzle::OnRescueUsingWatchVideo() {
   if (!CanInput()) return;
-  ShowRewardedWhenAdsExist(
+  shell::room::ShowRewarded(
       *this, [this] { RescueDoneUsingWatchVideo(); }, "KeepPlayingPanel_Tilewick");
 }
 
@@ -566,7 +563,7 @@ void RescueBlockPuzzle::OnCloseButtonPressed() {
   PlayClick();
   if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnGameOver();
   ExtentionMethodsBlockPuzzle::Deactivate(&gameObject());
-  InterstitialWhenAdsExist("KeepPlayingPanel_Tilewick", 1.0f);
+  shell::room::ShowInterstitial("KeepPlayingPanel_Tilewick", 1.0f);
 }
 
 void RescueBlockPuzzle::Instance_OnRewardedFinished(bool result) {

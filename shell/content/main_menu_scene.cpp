@@ -96,8 +96,8 @@ void BuildTabs(engine::Scene& scene, Transform* root, MainMenu& menu) {
 
 // ---- the list of entries --------------------------------------------------------
 
-void BuildIcon(engine::Scene& scene, Transform* parent, const std::vector<IconPart>& parts,
-               Box area, const std::string& key) {
+void BuildIcon(engine::Scene& scene, Transform* parent, const Icon& parts, Box area,
+               const std::string& key) {
   float s = area.w / 200.f;
   int n = 0;
   for (const IconPart& part : parts) {
@@ -130,26 +130,36 @@ struct Tile {
   std::string argument, scene, label;
   bool toy;
   int block;
-  std::vector<IconPart> icon;
+  Icon icon;
 };
 
-// The entries to offer: the known ones whose scene is built, then any other
-// entry scene of the build.
+// The entries to offer: the known ones whose scene is built, in the hub's
+// order, then any other entry scene of the build (each of its buttons).
 std::vector<Tile> TilesForBuild(engine::Engine& engine) {
   std::vector<Tile> tiles;
   std::set<std::string> known;
   for (const HubEntry& e : HubCatalog()) {
     known.insert(e.scene);
-    if (IsEntryInBuild(engine, e.scene))
-      tiles.push_back({e.argument, e.scene, e.label, e.toy, e.block, e.icon});
+    if (!IsEntryInBuild(engine, e.scene)) continue;
+    const EntryScene* reg = EntryScenes::Find(e.scene);
+    std::string label = reg ? reg->LabelFor(e.argument) : std::string();
+    tiles.push_back(
+        {e.argument, e.scene, label.empty() ? e.argument : label, e.toy, e.block, e.icon});
   }
   int last_block = static_cast<int>(HubBlockTops().size()) - 1;
   for (const engine::SceneEntry& s : engine.buildList()) {
     if (known.count(s.name) || !IsEntryInBuild(engine, s.name)) continue;
     const EntryScene* reg = EntryScenes::Find(s.name);
     if (reg && !reg->listed) continue;
-    std::string label = reg && !reg->label.empty() ? reg->label : s.name;
-    tiles.push_back({s.name, s.name, label, reg && reg->toy, last_block, DefaultIcon(label)});
+    std::vector<EntryButton> buttons;
+    if (reg) buttons = reg->buttons;
+    if (buttons.empty()) buttons.push_back({s.name, reg ? reg->label : std::string()});
+    for (const EntryButton& b : buttons) {
+      std::string label = b.label.empty() ? b.argument : b.label;
+      Icon icon = reg && !reg->icon.empty() ? reg->icon : DefaultIcon(label);
+      tiles.push_back(
+          {b.argument, s.name, label, reg && reg->tab == Tab::Toys, last_block, std::move(icon)});
+    }
   }
   return tiles;
 }

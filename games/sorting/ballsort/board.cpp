@@ -15,6 +15,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace Game {
 
@@ -242,9 +243,7 @@ void LevelManager::ChooseLevelForDirectStart() {
                      " level ", no);
 }
 
-void LevelManager::Start() {
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
+void LevelManager::Start() { shell::room::ShowTopBanner(); }
 
 std::vector<Vector2> LevelManager::PositionsForHolders(int count, float& expectWidth) const {
   const float d = _minXDistanceBetweenHolders;

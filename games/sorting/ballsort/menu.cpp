@@ -8,12 +8,11 @@
 #include "games/sorting/ballsort/in_game_ui.h"
 #include "shell/ad_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace MainMenuu {
 
-void GameModePanel::Start() {
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
+void GameModePanel::Start() { shell::room::ShowTopBanner(); }
 
 void GameModePanel::OnClickButton(int mode) {
   if (mode < 0 || mode > 2) return;

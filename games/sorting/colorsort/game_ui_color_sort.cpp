@@ -10,6 +10,7 @@
 #include "games/sorting/colorsort/game_manager_color_sort.h"
 #include "games/sorting/colorsort/level_manager_color_sort.h"
 #include "shell/ad_manager.h"
+#include "shell/room/room.h"
 
 namespace GameColorSort {
 
@@ -35,7 +36,7 @@ engine::Routine UIManagerColorSort::CompletionSequence() {
   }
   co_await engine::Seconds(0.5);
   if (_levelCompletePanel && !_levelCompletePanel->Showing()) _levelCompletePanel->Show(true);
-  shell::AdManager::StartInterstitial(kInterstitialPlacement, 1);
+  shell::room::ShowInterstitial(kInterstitialPlacement, 1);
 }
 
 void UIManagerColorSort::LoadNextLevel() {

@@ -15,6 +15,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace GameColorSort {
 
@@ -85,7 +86,7 @@ void LevelManagerColorSort::Awake() {
   }
   LoadLevel();
   CurrentState = State::Playing;
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
+  shell::room::ShowTopBanner();
 }
 
 std::vector<Vector2> LevelManagerColorSort::PositionsForHolders(int count,

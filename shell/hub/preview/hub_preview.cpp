@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   std::vector<shell::EntryScene> entries;
   std::set<std::string> seen;
   for (const HubEntry& e : HubCatalog())
-    if (seen.insert(e.scene).second) entries.push_back({e.scene, BuildStandIn, -1, e.label, e.toy});
+    if (seen.insert(e.scene).second) entries.push_back({.name = e.scene, .recipe = BuildStandIn});
 
   engine::EngineOptions eo;
   eo.data_dir = data.string();

@@ -14,8 +14,8 @@
 #include "games/sorting/ballsort/game_manager.h"
 #include "games/sorting/ballsort/in_game_ui.h"
 #include "games/sorting/ballsort/menu.h"
-#include "shell/hub/entry_scenes.h"
 #include "shell/hub/scene_loaders.h"
+#include "shell/room/room.h"
 
 namespace ballsort::content {
 
@@ -517,17 +517,17 @@ void BuildBallSortMain(engine::Scene& scene) {
 namespace {
 // The hub opens the game at its menu; the splash and the play scene are the
 // game's own and get no hub button.
-shell::EntryScene InnerScene(const char* name, engine::SceneRecipe recipe) {
-  shell::EntryScene scene;
+shell::room::Entry InnerScene(const char* name, engine::SceneRecipe recipe) {
+  shell::room::Entry scene;
   scene.name = name;
   scene.recipe = std::move(recipe);
   scene.listed = false;
   return scene;
 }
-const shell::EntryRegistration kSplashEntry{InnerScene(kSplashSceneName, BuildBallSortSplash)};
-const shell::EntryRegistration kMenuEntry{
+const shell::room::Registration kSplashEntry{InnerScene(kSplashSceneName, BuildBallSortSplash)};
+const shell::room::Registration kMenuEntry{
     {.name = kMenuSceneName, .recipe = BuildBallSortMenu, .label = "Ball Sort"}};
-const shell::EntryRegistration kPlayEntry{InnerScene(kPlaySceneName, BuildBallSortMain)};
+const shell::room::Registration kPlayEntry{InnerScene(kPlaySceneName, BuildBallSortMain)};
 }  // namespace
 
 }  // namespace ballsort::content

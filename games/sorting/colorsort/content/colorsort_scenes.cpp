@@ -16,8 +16,8 @@
 #include "games/sorting/colorsort/holder_color_sort.h"
 #include "games/sorting/colorsort/level_manager_color_sort.h"
 #include "games/sorting/colorsort/menu_color_sort.h"
-#include "shell/hub/entry_scenes.h"
 #include "shell/room/look.h"
+#include "shell/room/room.h"
 
 namespace colorsort::content {
 
@@ -448,12 +448,12 @@ void BuildGamePlayWaterSorting(Scene& scene) {
 }
 
 namespace {
-const shell::EntryRegistration kMenuEntry{
+const shell::room::Registration kMenuEntry{
     {.name = kMenuScene, .recipe = BuildWaterSorting, .label = "Color Sort"}};
-const shell::EntryRegistration kPlayEntry{{.name = kPlayScene,
-                                           .recipe = BuildGamePlayWaterSorting,
-                                           .label = "Color Sort",
-                                           .listed = false}};
+const shell::room::Registration kPlayEntry{{.name = kPlayScene,
+                                            .recipe = BuildGamePlayWaterSorting,
+                                            .label = "Color Sort",
+                                            .listed = false}};
 }  // namespace
 
 }  // namespace colorsort::content
