@@ -9,6 +9,7 @@
 
 #include "app/build_list.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen_capture.h"
 #include "engine/log/log.h"
 #include "engine/testing/script.h"
 
@@ -115,18 +116,17 @@ int Run(const RunOptions& o) {
     app::InstallAdPlaceholder(engine, window);
   }
   Host host(engine, o.headless ? nullptr : &window);
+  // The run's screen capture: the window's frame, or the headless renderer's.
+  engine.GetService<engine::ScreenCapture>().Install(
+      [&host](const std::string& path, std::string* error) {
+        bool ok = host.Screenshot(path);
+        if (!ok && error) *error = "the frame could not be written";
+        return ok;
+      });
   if (o.dev) {
     // Developer keys: screenshots into the data folder.
     sortkit::DevOptions::SetScreenshotKeyEnabled(true);
-    sortkit::SetScreenCaptureFunction([&host](const std::string& path, std::string* error) {
-      bool ok = host.Screenshot(path);
-      if (!ok && error) *error = "the frame could not be written";
-      return ok;
-    });
     shell::DeveloperScreenshot::developerKeys = true;
-    shell::DeveloperScreenshot::capture = [&host](const std::string& path) {
-      return host.Screenshot(path);
-    };
   }
   engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
   engine::Log::Infof("casual-games: running, data in ", data_dir);
@@ -164,9 +164,8 @@ int Run(const RunOptions& o) {
               << " error(s) were logged (--strict)\n";
     status = 3;
   }
-  // The developer hooks hold this run's host; it ends here.
-  sortkit::SetScreenCaptureFunction(nullptr);
-  shell::DeveloperScreenshot::capture = nullptr;
+  // The capture holds this run's host, which ends here.
+  engine.GetService<engine::ScreenCapture>().Install(nullptr);
   return status;
 }
 
