@@ -308,26 +308,37 @@ ui::Modal HubPanel(engine::Scene& scene, Transform* root, const std::string& nam
   return ui::MakeModal(scene, panel, room::ModalLook(size, title));
 }
 
-engine::Button& PanelButton(engine::Scene& scene, const ui::Modal& m, const char* name,
-                            const At& at, engine::Color fill, const char* label, int size,
-                            engine::Color text = p::kPaper) {
-  return ui::MakeButton(scene, m.content(), name, at, room::ButtonLook(fill, label, size, text));
+// A panel's buttons, each bound to its hub handler (with the click first).
+struct PanelButton {
+  const char* name;
+  At at;
+  engine::Color fill;
+  const char* label;
+  int size;
+  engine::Color text;
+  void (MainMenu::*handler)();
+  const char* method;
+};
+
+void MakePanelButtons(engine::Scene& scene, const ui::Modal& m, MainMenu& menu,
+                      std::initializer_list<PanelButton> buttons) {
+  for (const PanelButton& b : buttons)
+    BindWithClick(ui::MakeButton(scene, m.content(), b.name, b.at,
+                                 room::ButtonLook(b.fill, b.label, b.size, b.text)),
+                  menu, b.handler, b.method);
 }
 
 void BuildOptionsPanel(engine::Scene& scene, Transform* root, MainMenu& menu) {
   ui::Modal m = HubPanel(scene, root, "OptionsPanel", {820, 900}, "Options");
-  BindWithClick(PanelButton(scene, m, "RateButton", At::TopLeft({110, -190}, {600, 130}), p::kSun,
-                            "Rate us", 46, p::kInk),
-                menu, &MainMenu::ShowRateUsPanel, "MainMenu.ShowRateUsPanel");
-  BindWithClick(PanelButton(scene, m, "MoreGamesButton", At::TopLeft({110, -360}, {600, 130}),
-                            p::kTeal, "More games", 46),
-                menu, &MainMenu::CustomLink, "MainMenu.CustomLink");
-  BindWithClick(PanelButton(scene, m, "QuitButton", At::TopLeft({110, -530}, {600, 130}), p::kCoral,
-                            "Quit", 46),
-                menu, &MainMenu::QuitOptions, "MainMenu.QuitOptions");
-  BindWithClick(PanelButton(scene, m, "OptionsBackButton", At::TopLeft({110, -720}, {600, 120}),
-                            p::kNavy, "Back", 44),
-                menu, &MainMenu::BtnOptionsBack, "MainMenu.BtnOptionsBack");
+  MakePanelButtons(scene, m, menu,
+                   {{"RateButton", At::TopLeft({110, -190}, {600, 130}), p::kSun, "Rate us", 46,
+                     p::kInk, &MainMenu::ShowRateUsPanel, "MainMenu.ShowRateUsPanel"},
+                    {"MoreGamesButton", At::TopLeft({110, -360}, {600, 130}), p::kTeal,
+                     "More games", 46, p::kPaper, &MainMenu::CustomLink, "MainMenu.CustomLink"},
+                    {"QuitButton", At::TopLeft({110, -530}, {600, 130}), p::kCoral, "Quit", 46,
+                     p::kPaper, &MainMenu::QuitOptions, "MainMenu.QuitOptions"},
+                    {"OptionsBackButton", At::TopLeft({110, -720}, {600, 120}), p::kNavy, "Back",
+                     44, p::kPaper, &MainMenu::BtnOptionsBack, "MainMenu.BtnOptionsBack"}});
   m.panel->SetActive(false);
   menu.OptionsPanel = m.panel;
 }
@@ -336,15 +347,14 @@ void BuildQuitPanel(engine::Scene& scene, Transform* root, MainMenu& menu) {
   ui::Modal m = HubPanel(scene, root, "QuitPanel", {820, 640}, "Leaving already?");
   ui::MakeText(scene, m.content(), "Message", At::TopLeft({60, -140}, {700, 120}),
                {.text = "Do you really want to quit?", .size = 40, .color = p::kInkSoft});
-  BindWithClick(PanelButton(scene, m, "QuitYesButton", At::TopLeft({70, -300}, {320, 130}),
-                            p::kCoral, "Quit", 46),
-                menu, &MainMenu::QuitGame, "MainMenu.QuitGame");
-  BindWithClick(PanelButton(scene, m, "QuitStayButton", At::TopLeft({430, -300}, {320, 130}),
-                            p::kGreen, "Play on", 46),
-                menu, &MainMenu::QuitOptionsBack, "MainMenu.QuitOptionsBack");
-  BindWithClick(PanelButton(scene, m, "QuitBackButton", At::TopLeft({700, -20}, {100, 100}),
-                            p::kGrey, "\xE2\x9C\x95", 52),
-                menu, &MainMenu::QuitOptionsBack, "MainMenu.QuitOptionsBack");
+  MakePanelButtons(
+      scene, m, menu,
+      {{"QuitYesButton", At::TopLeft({70, -300}, {320, 130}), p::kCoral, "Quit", 46, p::kPaper,
+        &MainMenu::QuitGame, "MainMenu.QuitGame"},
+       {"QuitStayButton", At::TopLeft({430, -300}, {320, 130}), p::kGreen, "Play on", 46, p::kPaper,
+        &MainMenu::QuitOptionsBack, "MainMenu.QuitOptionsBack"},
+       {"QuitBackButton", At::TopLeft({700, -20}, {100, 100}), p::kGrey, "\xE2\x9C\x95", 52,
+        p::kPaper, &MainMenu::QuitOptionsBack, "MainMenu.QuitOptionsBack"}});
   m.panel->SetActive(false);
   menu.QuitPanel = m.panel;
 }
@@ -358,12 +368,11 @@ void BuildRatePanel(engine::Scene& scene, Transform* root, MainMenu& menu) {
   for (int i = 0; i < 5; ++i)
     ui::MakeImage(scene, m.content(), "Star" + std::to_string(i),
                   At::TopLeft({95.f + i * 130, -160}, {110, 110}), {.sprite = star_sprite});
-  BindWithClick(PanelButton(scene, m, "RateUsButton", At::TopLeft({110, -330}, {600, 130}), p::kSun,
-                            "Rate us", 46, p::kInk),
-                menu, &MainMenu::RateUs, "MainMenu.RateUs");
-  BindWithClick(PanelButton(scene, m, "NoThanksButton", At::TopLeft({110, -500}, {600, 120}),
-                            p::kGrey, "No thanks", 44),
-                menu, &MainMenu::NoThanks, "MainMenu.NoThanks");
+  MakePanelButtons(scene, m, menu,
+                   {{"RateUsButton", At::TopLeft({110, -330}, {600, 130}), p::kSun, "Rate us", 46,
+                     p::kInk, &MainMenu::RateUs, "MainMenu.RateUs"},
+                    {"NoThanksButton", At::TopLeft({110, -500}, {600, 120}), p::kGrey, "No thanks",
+                     44, p::kPaper, &MainMenu::NoThanks, "MainMenu.NoThanks"}});
   m.panel->SetActive(false);
   menu.RateUsPanel = m.panel;
 }
