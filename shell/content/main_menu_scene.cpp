@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/ui/scroll_rect.h"
 #include "shell/content/hub_catalog.h"
 #include "shell/content/scenes.h"
@@ -142,6 +143,10 @@ std::vector<Tile> TilesForBuild(engine::Engine& engine) {
     known.insert(e.scene);
     if (!IsEntryInBuild(engine, e.scene)) continue;
     const EntryScene* reg = EntryScenes::Find(e.scene);
+    if (reg && (reg->tab == Tab::Toys) != e.toy)
+      engine::Log::Warningf("Hub: '", e.scene, "' is registered under the ",
+                            reg->tab == Tab::Toys ? "Toys" : "Games",
+                            " tab; the hub lists it under ", e.toy ? "Toys" : "Games");
     std::string label = reg ? reg->LabelFor(e.argument) : std::string();
     tiles.push_back(
         {e.argument, e.scene, label.empty() ? e.argument : label, e.toy, e.block, e.icon});
