@@ -547,7 +547,8 @@ TEST_F(CubeChaseTest, EatingGrassPlaysTheEffectsAndNewGrassGrows) {
   h.Frames(2);
   auto grass = GameObject::FindGameObjectsWithTag("grass");
   ASSERT_EQ(grass.size(), 1u);
-  EXPECT_NE(grass[0], first);
+  // The first is gone, so this one is new (its address may be the old one's).
+  EXPECT_FALSE(eaten);
   chase->offpr();
   EXPECT_FALSE(fx->isPlaying());
 }

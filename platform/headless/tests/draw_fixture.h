@@ -1,15 +1,28 @@
 #pragma once
 // Scenes and pixel reads for drawing tests.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
+#include "engine/render/shader_library.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/harness.h"
 
 namespace platform::testing {
+
+// The authored shaders of the drawing tests (tests/content/*.glsl).
+inline void RegisterTestShaders() {
+  auto& lib = engine::ShaderLibrary::Global();
+  const std::string dir = "platform/headless/tests/content/";
+  lib.Register("Test/CutOff", dir + "cutoff.glsl");
+  lib.Register("Test/MatCap", dir + "matcap.glsl");
+  lib.Register("Test/Invert", dir + "invert.glsl");
+  lib.Register("Test/Broken", dir + "broken.glsl");
+  lib.Register("Test/Mask", dir + "mask.glsl", {{"Mask", "On"}});
+}
 
 inline engine::testing::HarnessOptions Screen(int w, int h) {
   engine::testing::HarnessOptions o;

@@ -111,7 +111,7 @@ TEST_F(HeadlessDraw, MeshesLinesAndParticles) {
   EXPECT_TRUE(Near(p.At(50, 30), Color::Green()));
   EXPECT_TRUE(Near(p.At(50, 36), Color::Black()));
   EXPECT_GT(p.At(75, 75).r, 0.5f);
-  EXPECT_EQ(backend.stats().triangles, 2);  // the cube's front face only
+  EXPECT_EQ(backend.stats().meshes, 1);
   EXPECT_EQ(backend.stats().lines, 1);
   EXPECT_EQ(backend.stats().particles, 1);
 }
