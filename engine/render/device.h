@@ -36,6 +36,7 @@ struct TextureSpec {
   TextureFormat format = TextureFormat::RGBA8;
   bool smooth = true;   // linear filtering (else nearest)
   bool repeat = false;  // wrap (else clamp to edge)
+  bool clear = false;   // made without pixels: every texel starts clear (else undefined)
 };
 
 struct TargetSpec {

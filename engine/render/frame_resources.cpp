@@ -108,6 +108,7 @@ bool FrameResources::Pack(const uint8_t* rgba, int w, int h, TextureRegion& out)
     if (page == pages_.size()) {
       if (static_cast<int>(pages_.size()) >= kAtlasPages) return false;
       Page fresh;
+      // Left undefined: every texel a sprite samples is uploaded with it.
       TextureSpec spec;
       spec.width = spec.height = kAtlasSize;
       fresh.texture = device_.CreateTexture(spec, nullptr);
@@ -258,6 +259,7 @@ DeviceTexture FrameResources::GlyphPage(int page) {
     TextureSpec spec;
     spec.width = spec.height = text::GlyphAtlas::kPageSize;
     spec.format = TextureFormat::R8;
+    spec.clear = true;  // the padding around glyphs is never uploaded
     glyph_pages_.push_back(device_.CreateTexture(spec, nullptr));
   }
   return glyph_pages_[page];

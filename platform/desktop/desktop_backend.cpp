@@ -78,7 +78,7 @@ bool DesktopBackend::Open(const DesktopOptions& options) {
   redraw_ = true;
   quit_requested_ = false;
   g_stop_signal.store(false);
-  last_counter_ = SDL_GetPerformanceCounter();
+  last_counter_ = 0;  // the first frame is not held back
   // The audio device is opened here, once the window exists.
   if (options.openAudio) options.openAudio();
   return true;
@@ -366,6 +366,10 @@ double DesktopBackend::PaceFrame(engine::Engine& engine) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double budget = 1.0 / fps;
   Uint64 now = SDL_GetPerformanceCounter();
+  if (last_counter_ == 0) {
+    last_counter_ = now;
+    return budget;
+  }
   double elapsed = (now - last_counter_) / freq;
   if (elapsed < budget) {
     // One sleep to the frame's end (the kernel's timers are good to tens of

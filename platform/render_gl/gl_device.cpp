@@ -267,40 +267,43 @@ struct GlDevice::Impl {
     return slot;
   }
 
-  bool BuildBuiltins() {
+  // A built-in program, built on first use (start-up builds only what the
+  // first frame draws).
+  Program& Builtin(BuiltinProgram which) {
+    switch (which) {
+      case BuiltinProgram::UnlitTexture:
+      case BuiltinProgram::Ui:
+      case BuiltinProgram::Particles:
+        which = BuiltinProgram::Sprite;
+        break;
+      case BuiltinProgram::Lines:
+        which = BuiltinProgram::Unlit;
+        break;
+      default:
+        break;
+    }
+    Program& prog = builtin[static_cast<int>(which)];
+    if (prog.id || prog.failed) return prog;
+    const char* body = kTexturedFragment;
+    if (which == BuiltinProgram::Unlit) body = kColorFragment;
+    if (which == BuiltinProgram::Lit) body = kLitFragment;
+    if (which == BuiltinProgram::Text) body = kTextFragment;
+    if (which == BuiltinProgram::Error) body = kErrorFragment;
     const std::string head = std::string("#version 330 core\n") + kUniforms;
-    const std::string vs = head + kVertexInputs + kBuiltinVertex;
-    auto make = [&](BuiltinProgram which, const char* body) {
-      std::string log;
-      GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
-      GLuint f = v ? Compile(GL_FRAGMENT_SHADER, head + kFragmentHead + body, log) : 0;
-      GLuint p = f ? Link(v, f, log) : 0;
-      if (!p) {
-        Log::Errorf("drawing: a built-in program does not build: ", log);
-        return false;
-      }
-      Program& prog = builtin[static_cast<int>(which)];
-      prog.id = p;
-      FindUniforms(prog);
-      ++device.stats_.programsBuilt;
-      return true;
-    };
-    bool ok = true;
-    ok &= make(BuiltinProgram::Sprite, kTexturedFragment);
-    ok &= make(BuiltinProgram::Unlit, kColorFragment);
-    ok &= make(BuiltinProgram::Lit, kLitFragment);
-    ok &= make(BuiltinProgram::Text, kTextFragment);
-    ok &= make(BuiltinProgram::Error, kErrorFragment);
-    // The others are the same programs.
-    builtin[static_cast<int>(BuiltinProgram::UnlitTexture)] =
-        builtin[static_cast<int>(BuiltinProgram::Sprite)];
-    builtin[static_cast<int>(BuiltinProgram::Ui)] =
-        builtin[static_cast<int>(BuiltinProgram::Sprite)];
-    builtin[static_cast<int>(BuiltinProgram::Particles)] =
-        builtin[static_cast<int>(BuiltinProgram::Sprite)];
-    builtin[static_cast<int>(BuiltinProgram::Lines)] =
-        builtin[static_cast<int>(BuiltinProgram::Unlit)];
-    return ok;
+    std::string log;
+    GLuint v = Compile(GL_VERTEX_SHADER, head + kVertexInputs + kBuiltinVertex, log);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, head + kFragmentHead + body, log) : 0;
+    GLuint p = f ? Link(v, f, log) : 0;
+    if (!p) {
+      if (v && !f) glDeleteShader(v);
+      Log::Errorf("drawing: a built-in program does not build: ", log);
+      prog.failed = true;
+      return prog;
+    }
+    prog.id = p;
+    FindUniforms(prog);
+    ++device.stats_.programsBuilt;
+    return prog;
   }
 
   void LogShaderErrors(const ShaderLibrary::Entry& e, const std::string& stage,
@@ -558,7 +561,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(FrameDestination destination, std::st
   d->renderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   glGetIntegerv(GL_MAX_SAMPLES, &d->max_samples_);
   Impl& m = *d->impl_;
-  if (!m.BuildBuiltins()) {
+  if (!m.Builtin(BuiltinProgram::Sprite).id) {
     if (error) *error = "the built-in shaders do not build on " + d->renderer_;
     return nullptr;
   }
@@ -611,12 +614,8 @@ GlDevice::~GlDevice() {
   }
   for (auto& [k, p] : m.authored)
     if (p.id) glDeleteProgram(p.id);
-  for (Program& p : m.builtin) {
+  for (Program& p : m.builtin)
     if (p.id) glDeleteProgram(p.id);
-    // The aliases share ids: delete each once.
-    for (Program& q : m.builtin)
-      if (q.id == p.id) q.id = 0;
-  }
   m.DeleteFrameImages();
   if (m.white) glDeleteTextures(1, &m.white);
   if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -639,8 +638,7 @@ DeviceTexture GlDevice::CreateTexture(const TextureSpec& spec, const uint8_t* pi
   bool r8 = spec.format == TextureFormat::R8;
   int w = std::max(spec.width, 1), h = std::max(spec.height, 1);
   std::vector<uint8_t> zeros;
-  if (!pixels) {
-    // Texels no upload has reached yet read as clear.
+  if (!pixels && spec.clear) {
     zeros.assign(static_cast<size_t>(w) * h * (r8 ? 1 : 4), 0);
     pixels = zeros.data();
   }
@@ -686,6 +684,7 @@ DeviceTarget GlDevice::CreateTarget(const TargetSpec& spec) {
   TextureSpec ts;
   ts.width = tg.w;
   ts.height = tg.h;
+  ts.clear = true;
   tg.texture = CreateTexture(ts, nullptr);
   glGenFramebuffers(1, &tg.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, tg.fbo);
@@ -792,9 +791,9 @@ void GlDevice::Submit(const PacketBatch& batch, TextureResolver& textures) {
     Program* p = nullptr;
     if (k.shader) {
       p = m.Authored(*k.shader, k.material);
-      if (!p) p = &m.builtin[static_cast<int>(BuiltinProgram::Error)];
+      if (!p) p = &m.Builtin(BuiltinProgram::Error);
     } else {
-      p = &m.builtin[static_cast<int>(k.builtin)];
+      p = &m.Builtin(k.builtin);
     }
     if (!p->id) continue;
     if (m.bound_program != p->id) {
