@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <mutex>
@@ -222,6 +223,18 @@ bool RasteriseGlyph(char32_t cp, float size, bool bold, float shift_x, GlyphBitm
   float scale = size / face.units_per_em;
   stbtt_MakeCodepointBitmapSubpixel(&face.info, out.coverage.data(), out.width, out.height,
                                     out.width, scale, scale, shift_x, 0, static_cast<int>(cp));
+  // The rasteriser does not hint outlines to the pixel grid, so its edges
+  // are softer than hinted text: a contrast curve on the coverage (1.5 about
+  // half coverage) gives edges about as sharp, with the same weight.
+  static const std::array<uint8_t, 256> curve = [] {
+    std::array<uint8_t, 256> lut{};
+    for (int i = 0; i < 256; ++i) {
+      float v = (static_cast<float>(i) / 255.f - 0.5f) * 1.5f + 0.5f;
+      lut[i] = static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+    }
+    return lut;
+  }();
+  for (uint8_t& c : out.coverage) c = curve[c];
   return true;
 }
 

@@ -14,6 +14,11 @@ float GlyphAtlas::RasterSize(float size) {
   return std::max(s, 1.f);
 }
 
+float GlyphAtlas::RasterShift(float shift) {
+  int sub = std::clamp(static_cast<int>(std::floor(shift * kSubpixel + 0.5f)), 0, kSubpixel - 1);
+  return static_cast<float>(sub) / kSubpixel;
+}
+
 bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
   for (size_t p = 0; p <= pages_.size(); ++p) {
     if (p == pages_.size()) {
@@ -33,7 +38,7 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
 
 const AtlasGlyph* GlyphAtlas::Get(char32_t cp, float size, bool bold, float shift) {
   float rs = RasterSize(size);
-  int sub = std::clamp(static_cast<int>(std::floor(shift * kSubpixel + 0.5f)), 0, kSubpixel - 1);
+  int sub = static_cast<int>(RasterShift(shift) * kSubpixel);
   uint64_t key = static_cast<uint64_t>(cp & 0x1FFFFF) | (static_cast<uint64_t>(rs * 2) << 21) |
                  (static_cast<uint64_t>(bold) << 40) | (static_cast<uint64_t>(sub) << 41);
   auto it = glyphs_.find(key);

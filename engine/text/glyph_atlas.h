@@ -32,8 +32,10 @@ class GlyphAtlas {
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  // The size glyphs are rasterised at for a wanted size (half pixels).
+  // The size glyphs are rasterised at for a wanted size (half pixels), and
+  // the pen offset they are rasterised at for a wanted one (quarter pixels).
   static float RasterSize(float size);
+  static float RasterShift(float shift);
   // The glyph at `size` (see RasterSize) with the pen `shift` (0..1) pixels
   // past a whole pixel; null when the atlas is full (see full()).
   const AtlasGlyph* Get(char32_t cp, float size, bool bold, float shift);

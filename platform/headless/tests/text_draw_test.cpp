@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/font.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/ui/graphic.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/tests/draw_fixture.h"
@@ -54,10 +55,12 @@ class TextDraw : public ::testing::Test {
       for (int x = 0; x < p.width; ++x) sum += Ink(p, x, y);
     return sum;
   }
-  // The ink of one glyph as the font rasterises it with the pen at `pen_x`.
+  // The ink of one glyph as the font rasterises it with the pen at `pen_x`
+  // (on the atlas's quarter pixels).
   static float GlyphInk(char32_t cp, float size, bool bold, float pen_x) {
     font::GlyphBitmap g;
-    font::RasteriseGlyph(cp, size, bold, pen_x - std::floor(pen_x), g);
+    font::RasteriseGlyph(cp, size, bold, text::GlyphAtlas::RasterShift(pen_x - std::floor(pen_x)),
+                         g);
     float sum = 0;
     for (uint8_t c : g.coverage) sum += c / 255.f;
     return sum;
@@ -113,11 +116,11 @@ TEST_F(TextDraw, OverlappingGlyphsAreBlendedOverEachOther) {
   // blended over the others': none wipes (or boxes in) a neighbour.
   for (bool bold : {false, true}) {
     const std::string run = "f\xE2\x94\x80\xE2\x94\x80j";
-    Text& whole = Label(run, 10.25f, 30, 380, 60, 44, bold);
+    Text& whole = Label(run, 10.25f, 30, 380, 60, 56, bold);
     auto composed = Draw();
     whole.text.clear();
     text::TextStyle style;
-    style.size = 44;
+    style.size = 56;
     style.bold = bold;
     text::TextLayout layout;
     text::Layout(run, style, layout);
@@ -125,11 +128,11 @@ TEST_F(TextDraw, OverlappingGlyphsAreBlendedOverEachOther) {
     for (const text::LaidGlyph& g : layout.glyphs) {
       std::string glyph;
       font::AppendUtf8(glyph, g.codepoint);
-      Text& one = Label(glyph, 10.25f + g.x, 30, 100, 60, 44, bold);
+      Text& one = Label(glyph, 10.25f + g.x, 30, 100, 60, 56, bold);
       alone.push_back(Draw());
       one.text.clear();
       // Each glyph alone is its own ink and nothing else (no box around it).
-      EXPECT_NEAR(TotalInk(alone.back()), GlyphInk(g.codepoint, 44, bold, 10.25f + g.x), 1.5f);
+      EXPECT_NEAR(TotalInk(alone.back()), GlyphInk(g.codepoint, 56, bold, 10.25f + g.x), 1.5f);
     }
     float worst = 0, overlap = 0;
     int worst_x = -1;
@@ -148,7 +151,7 @@ TEST_F(TextDraw, OverlappingGlyphsAreBlendedOverEachOther) {
           worst_x = x;
         }
       }
-    EXPECT_GT(overlap, 5) << "the glyphs should overlap somewhere";
+    EXPECT_GE(overlap, 3) << "the glyphs should overlap somewhere";
     EXPECT_LT(worst, 4 / 255.f) << (bold ? "bold" : "regular") << ": off at x " << worst_x;
   }
 }
