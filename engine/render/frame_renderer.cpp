@@ -65,6 +65,12 @@ void HashMaterial(Hasher& h, const Material& m) {
   for (const auto& k : m.shaderKeywords()) h.Str(k);
 }
 
+// A camera's pixel rect, rounded to whole pixels.
+PixelRect Viewport(const Rect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+          static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
 Color SkyColor(const RenderService& service, const Camera& cam) {
   Color bg = cam.backgroundColor;
   if (cam.clearFlags == CameraClearFlags::Skybox && service.skybox)
@@ -226,8 +232,10 @@ void EmitMesh(CameraContext& c, Renderer& r) {
 }
 
 // A strip through target pixels (y up) with per-point widths and colours.
-void EmitStrip(CameraContext& c, const std::vector<Vector2>& pts, const std::vector<float>& widths,
-               const std::vector<Color>& colors) {
+void EmitStrip(CameraContext& c, const PixelStrip& strip) {
+  const std::vector<Vector2>& pts = strip.points;
+  const std::vector<float>& widths = strip.widths;
+  const std::vector<Color>& colors = strip.colors;
   size_t n = pts.size();
   if (n < 2) return;
   DrawState st;
@@ -469,9 +477,7 @@ void FrameRenderer::BuildCamera(RenderService& service, Camera& cam) {
         auto& line = static_cast<LineRenderer&>(*item.renderer);
         int n = line.positionCount();
         if (n < 2) break;
-        strip_points_.clear();
-        strip_widths_.clear();
-        strip_colors_.clear();
+        strip_.Clear();
         int total = line.loop ? n + 1 : n;
         bool ok = true;
         for (int k = 0; k < total && ok; ++k) {
@@ -479,36 +485,31 @@ void FrameRenderer::BuildCamera(RenderService& service, Camera& cam) {
           float depth;
           ok = ToPixels(cam, line.WorldPosition(k % n), px, depth);
           float t = total > 1 ? static_cast<float>(k) / (total - 1) : 0.f;
-          strip_points_.push_back(px);
-          strip_widths_.push_back(std::max(mathf::Lerp(line.startWidth, line.endWidth, t) *
-                                               line.widthMultiplier * cam.PixelsPerUnitAt(depth),
-                                           1.f));
-          strip_colors_.push_back(Color::Lerp(line.startColor, line.endColor, t));
+          float width = mathf::Lerp(line.startWidth, line.endWidth, t) * line.widthMultiplier *
+                        cam.PixelsPerUnitAt(depth);
+          strip_.Add(px, std::max(width, 1.f), Color::Lerp(line.startColor, line.endColor, t));
         }
-        if (ok) EmitStrip(c, strip_points_, strip_widths_, strip_colors_);
+        if (ok) EmitStrip(c, strip_);
         break;
       }
       case RendererKind::Trail: {
         auto& trail = static_cast<TrailRenderer&>(*item.renderer);
         int n = trail.positionCount();
         if (n < 1) break;
-        strip_points_.clear();
-        strip_widths_.clear();
-        strip_colors_.clear();
+        strip_.Clear();
         // Newest point first: the head follows the object.
         auto add = [&](Vector3 w, float age) {
           Vector2 px;
           float depth;
           if (!ToPixels(cam, w, px, depth)) return false;
-          strip_points_.push_back(px);
-          strip_widths_.push_back(mathf::Lerp(trail.startWidth, trail.endWidth, age) *
-                                  trail.widthMultiplier * cam.PixelsPerUnitAt(depth));
-          strip_colors_.push_back(Color::Lerp(trail.startColor, trail.endColor, age));
+          float width = mathf::Lerp(trail.startWidth, trail.endWidth, age) * trail.widthMultiplier *
+                        cam.PixelsPerUnitAt(depth);
+          strip_.Add(px, width, Color::Lerp(trail.startColor, trail.endColor, age));
           return true;
         };
         bool ok = !trail.emitting || add(trail.transform().position(), 0);
         for (int k = n - 1; k >= 0 && ok; --k) ok = add(trail.GetPosition(k), trail.PointAge(k));
-        if (ok) EmitStrip(c, strip_points_, strip_widths_, strip_colors_);
+        if (ok) EmitStrip(c, strip_);
         break;
       }
       case RendererKind::Particles:
@@ -536,9 +537,7 @@ void FrameRenderer::PostProcess(Camera& cam, DeviceTarget image, DeviceTarget de
     DeviceTarget out = last ? dest : Intermediate(next_intermediate, tw, th, dest ? 0 : samples_);
     PassSpec spec;
     spec.target = out;
-    spec.viewport = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                     static_cast<int>(std::lround(r.width)),
-                     static_cast<int>(std::lround(r.height))};
+    spec.viewport = Viewport(r);
     NewPass(spec);
     DrawState st;
     BuiltinProgram b;

@@ -53,6 +53,23 @@ struct OverlayContext {
   FrameStats& stats;
 };
 
+// A line or trail as points on the target (pixels) with their widths and colours.
+struct PixelStrip {
+  std::vector<Vector2> points;
+  std::vector<float> widths;
+  std::vector<Color> colors;
+  void Clear() {
+    points.clear();
+    widths.clear();
+    colors.clear();
+  }
+  void Add(Vector2 p, float width, Color c) {
+    points.push_back(p);
+    widths.push_back(width);
+    colors.push_back(c);
+  }
+};
+
 class FrameRenderer {
  public:
   explicit FrameRenderer(RenderDevice& device);
@@ -104,9 +121,7 @@ class FrameRenderer {
   std::vector<Camera*> cameras_;
   DrawList draw_list_;
   text::TextLayout scratch_layout_;
-  std::vector<Vector2> strip_points_;
-  std::vector<float> strip_widths_;
-  std::vector<Color> strip_colors_;
+  PixelStrip strip_;
   std::unordered_set<std::string> reported_shaders_;
   struct IntermediateTarget {
     DeviceTarget target = 0;

@@ -86,6 +86,10 @@ bool DesktopBackend::Open(const DesktopOptions& options) {
 
 void DesktopBackend::Close() {
   Detach();
+  if (presented_ + skipped_ > 0)
+    engine::Log::Infof("window: ", presented_, " frames drawn, ", skipped_,
+                       " left as they were (unchanged)");
+  presented_ = skipped_ = 0;
   renderer_.reset();
   device_.reset();
   DestroyGlContext(context_);

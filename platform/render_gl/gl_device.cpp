@@ -162,6 +162,17 @@ bool ParseLogLine(const std::string& line, int& number, std::string& message) {
   return true;
 }
 
+// A shader's or a program's info log.
+std::string InfoLog(GLuint id, bool program) {
+  GLint n = 0;
+  program ? glGetProgramiv(id, GL_INFO_LOG_LENGTH, &n) : glGetShaderiv(id, GL_INFO_LOG_LENGTH, &n);
+  std::string log(static_cast<size_t>(std::max(n, 1)), '\0');
+  program ? glGetProgramInfoLog(id, n, nullptr, log.data())
+          : glGetShaderInfoLog(id, n, nullptr, log.data());
+  log.resize(std::strlen(log.c_str()));
+  return log;
+}
+
 GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
   GLuint s = glCreateShader(stage);
   const char* text = source.c_str();
@@ -170,11 +181,7 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint n = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
-    log.assign(static_cast<size_t>(std::max(n, 1)), '\0');
-    glGetShaderInfoLog(s, n, nullptr, log.data());
-    log.resize(std::strlen(log.c_str()));
+    log = InfoLog(s, false);
     glDeleteShader(s);
     return 0;
   }
@@ -195,15 +202,36 @@ GLuint Link(GLuint vs, GLuint fs, std::string& log) {
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint n = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
-    log.assign(static_cast<size_t>(std::max(n, 1)), '\0');
-    glGetProgramInfoLog(p, n, nullptr, log.data());
-    log.resize(std::strlen(log.c_str()));
+    log = InfoLog(p, true);
     glDeleteProgram(p);
     return 0;
   }
   return p;
+}
+
+// A framebuffer of renderbuffers: colour (RGBA8) and, when asked, depth;
+// multisampled when `samples` > 0.
+void MakeRenderbufferTarget(int w, int h, int samples, bool with_depth, GLuint& fbo, GLuint& color,
+                            GLuint& depth) {
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  depth = 0;
+  if (!with_depth) return;
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+void DeleteRenderbufferTarget(GLuint& fbo, GLuint& color, GLuint& depth) {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  GLuint rbs[] = {color, depth};
+  glDeleteRenderbuffers(2, rbs);
+  fbo = color = depth = 0;
 }
 
 void FindUniforms(Program& p) {
@@ -428,52 +456,23 @@ struct GlDevice::Impl {
   }
 
   void DeleteFrameImages() {
-    GLuint fbos[] = {frame_fbo, msaa_fbo};
-    glDeleteFramebuffers(2, fbos);
-    GLuint rbs[] = {frame_color, frame_depth, msaa_color, msaa_depth};
-    glDeleteRenderbuffers(4, rbs);
-    frame_fbo = frame_color = frame_depth = msaa_fbo = msaa_color = msaa_depth = 0;
+    DeleteRenderbufferTarget(frame_fbo, frame_color, frame_depth);
+    DeleteRenderbufferTarget(msaa_fbo, msaa_color, msaa_depth);
     offscreen_w = offscreen_h = msaa_w = msaa_h = msaa_samples = 0;
   }
 
   void MakeOffscreen(int w, int h) {
     if (frame_fbo && offscreen_w == w && offscreen_h == h) return;
-    if (frame_fbo) {
-      glDeleteFramebuffers(1, &frame_fbo);
-      GLuint rbs[] = {frame_color, frame_depth};
-      glDeleteRenderbuffers(2, rbs);
-    }
-    glGenFramebuffers(1, &frame_fbo);
-    glGenRenderbuffers(1, &frame_color);
-    glGenRenderbuffers(1, &frame_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame_color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame_color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
+    DeleteRenderbufferTarget(frame_fbo, frame_color, frame_depth);
+    MakeRenderbufferTarget(w, h, 0, true, frame_fbo, frame_color, frame_depth);
     offscreen_w = w;
     offscreen_h = h;
   }
 
   void MakeMultisampled(int w, int h, int samples) {
     if (msaa_fbo && msaa_w == w && msaa_h == h && msaa_samples == samples) return;
-    if (msaa_fbo) {
-      glDeleteFramebuffers(1, &msaa_fbo);
-      GLuint rbs[] = {msaa_color, msaa_depth};
-      glDeleteRenderbuffers(2, rbs);
-    }
-    glGenFramebuffers(1, &msaa_fbo);
-    glGenRenderbuffers(1, &msaa_color);
-    glGenRenderbuffers(1, &msaa_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaa_color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth);
+    DeleteRenderbufferTarget(msaa_fbo, msaa_color, msaa_depth);
+    MakeRenderbufferTarget(w, h, samples, true, msaa_fbo, msaa_color, msaa_depth);
     msaa_w = w;
     msaa_h = h;
     msaa_samples = samples;
@@ -608,9 +607,7 @@ GlDevice::~GlDevice() {
   for (Target& t : m.targets) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-    if (t.msaa_fbo) glDeleteFramebuffers(1, &t.msaa_fbo);
-    if (t.msaa_color) glDeleteRenderbuffers(1, &t.msaa_color);
-    if (t.msaa_depth) glDeleteRenderbuffers(1, &t.msaa_depth);
+    DeleteRenderbufferTarget(t.msaa_fbo, t.msaa_color, t.msaa_depth);
   }
   for (auto& [k, p] : m.authored)
     if (p.id) glDeleteProgram(p.id);
@@ -732,9 +729,7 @@ void GlDevice::DestroyTarget(DeviceTarget t) {
   Target& tg = m.targets[t];
   glDeleteFramebuffers(1, &tg.fbo);
   if (tg.depth) glDeleteRenderbuffers(1, &tg.depth);
-  if (tg.msaa_fbo) glDeleteFramebuffers(1, &tg.msaa_fbo);
-  if (tg.msaa_color) glDeleteRenderbuffers(1, &tg.msaa_color);
-  if (tg.msaa_depth) glDeleteRenderbuffers(1, &tg.msaa_depth);
+  DeleteRenderbufferTarget(tg.msaa_fbo, tg.msaa_color, tg.msaa_depth);
   DestroyTexture(tg.texture);
   tg = {};
   m.free_targets.push_back(t);

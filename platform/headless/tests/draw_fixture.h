@@ -1,5 +1,7 @@
 #pragma once
 // Scenes and pixel reads for drawing tests.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +45,16 @@ inline engine::Camera& OrthoCamera(engine::Scene& scene, float size, engine::Col
   return cam;
 }
 
+inline engine::SpriteRecipe Recipe(engine::SpriteRecipe::Shape shape, int w, int h,
+                                   engine::Color fill) {
+  engine::SpriteRecipe r;
+  r.shape = shape;
+  r.width = w;
+  r.height = h;
+  r.fill = fill;
+  return r;
+}
+
 inline engine::SpritePtr Square(
     const char* name, engine::Color c, int px = 100,
     engine::SpriteRecipe::Shape shape = engine::SpriteRecipe::Shape::Rect) {
@@ -62,6 +74,16 @@ struct Pixels {
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
   }
 };
+
+// Runs a frame, draws it and reads it back.
+template <typename Backend>
+Pixels DrawFrame(engine::testing::Harness& h, Backend& backend) {
+  h.Frame();
+  backend.Draw(h.engine());
+  Pixels p;
+  EXPECT_TRUE(backend.ReadPixels(p.rgba, p.width, p.height));
+  return p;
+}
 
 inline bool Near(engine::Color a, engine::Color b, float tol = 0.02f) {
   return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;

@@ -23,13 +23,7 @@ class GlEffects : public ::testing::Test {
     testing::RegisterTestShaders();
     EXPECT_TRUE(backend.Open());
   }
-  testing::Pixels Draw() {
-    h.Frame();
-    backend.Draw(h.engine());
-    testing::Pixels p;
-    EXPECT_TRUE(backend.ReadPixels(p.rgba, p.width, p.height));
-    return p;
-  }
+  testing::Pixels Draw() { return testing::DrawFrame(h, backend); }
   engine::testing::Harness h{testing::Screen(100, 100)};
   Scene& scene = h.engine().CreateScene("T");
   HeadlessBackend backend;

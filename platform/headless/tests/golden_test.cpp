@@ -30,14 +30,7 @@ struct Fixture {
   Text* rich = nullptr;
 };
 
-SpriteRecipe Recipe(SpriteRecipe::Shape shape, int w, int h, Color fill) {
-  SpriteRecipe r;
-  r.shape = shape;
-  r.width = w;
-  r.height = h;
-  r.fill = fill;
-  return r;
-}
+using testing::Recipe;
 
 Fixture BuildFixture(Scene& scene) {
   testing::RegisterTestShaders();

@@ -40,13 +40,7 @@ class TextDraw : public ::testing::Test {
     t.horizontalOverflow = HorizontalWrapMode::Overflow;
     return t;
   }
-  testing::Pixels Draw() {
-    h.Frame();
-    backend.Draw(h.engine());
-    testing::Pixels p;
-    EXPECT_TRUE(backend.ReadPixels(p.rgba, p.width, p.height));
-    return p;
-  }
+  testing::Pixels Draw() { return testing::DrawFrame(h, backend); }
   // Ink (0 white .. 1 black) of a pixel on the white background.
   static float Ink(const testing::Pixels& p, int x, int y) { return 1.f - p.At(x, y).r; }
   static float TotalInk(const testing::Pixels& p) {
