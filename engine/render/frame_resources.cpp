@@ -44,11 +44,25 @@ size_t FrameResources::liveTextures() const {
 void FrameResources::BeginFrame() {
   ++frame_;
   if (frame_ % kSweepFrames == 0) Sweep();
+  if (compact_) {
+    // Live sprites are packed again as they are drawn.
+    ResetAtlases();
+    compact_ = false;
+  }
 }
 
 void FrameResources::Sweep() {
-  for (auto it = sprites_.begin(); it != sprites_.end();)
-    it = it->second.sprite.expired() ? sprites_.erase(it) : std::next(it);
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.sprite.expired()) {
+      dead_area_ += it->second.area;
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Mostly gone, and at least a page's quarter: pack what lives again.
+  const size_t quarter = static_cast<size_t>(kAtlasSize) * kAtlasSize / 4;
+  if (dead_area_ > quarter && dead_area_ * 2 > packed_area_) compact_ = true;
   for (auto* map : {&own_sprites_, &textures_}) {
     for (auto it = map->begin(); it != map->end();) {
       if (it->second.owner.expired()) {
@@ -74,8 +88,18 @@ void FrameResources::ResetAtlases() {
   for (Page& p : pages_) p.packer.Clear();
   sprites_.clear();
   white_ = dot_ = {};
+  packed_area_ = dead_area_ = 0;
+  trim_ = true;
   if (glyphs_.full()) glyphs_.Reset();
   overflowed_ = false;
+}
+
+void FrameResources::TrimPages() {
+  // Pages fill in order, so the ones left empty after packing again are last.
+  while (!pages_.empty() && pages_.back().packer.empty()) {
+    device_.DestroyTexture(pages_.back().texture);
+    pages_.pop_back();
+  }
 }
 
 DeviceTexture FrameResources::Upload(const uint8_t* rgba, int w, int h, bool flip,
@@ -100,7 +124,7 @@ DeviceTexture FrameResources::Upload(const uint8_t* rgba, int w, int h, bool fli
   return device_.CreateTexture(spec, src);
 }
 
-bool FrameResources::Pack(const uint8_t* rgba, int w, int h, TextureRegion& out) {
+bool FrameResources::Pack(const uint8_t* rgba, int w, int h, TextureRegion& out, size_t* area) {
   const int p = kPadding, pw = w + 2 * p, ph = h + 2 * p;
   int x = 0, y = 0;
   size_t page = 0;
@@ -130,6 +154,8 @@ bool FrameResources::Pack(const uint8_t* rgba, int w, int h, TextureRegion& out)
   }
   device_.UpdateTexture(pages_[page].texture, x, y, pw, ph, staging_.data(), pw * 4);
   ++uploads_;
+  packed_area_ += static_cast<size_t>(pw) * ph;
+  if (area) *area = static_cast<size_t>(pw) * ph;
   const float k = 1.f / kAtlasSize;
   out.texture = pages_[page].texture;
   out.s0 = (x + p) * k;
@@ -180,7 +206,7 @@ TextureRegion FrameResources::Sprite(const SpritePtr& sprite) {
   PixelImage img = RasteriseSprite(r);
   AtlasEntry e;
   e.sprite = sprite;
-  if (img.empty() || !Pack(img.rgba.data(), img.width, img.height, e.region)) {
+  if (img.empty() || !Pack(img.rgba.data(), img.width, img.height, e.region, &e.area)) {
     overflowed_ = true;
     return White();
   }
@@ -267,6 +293,10 @@ DeviceTexture FrameResources::GlyphPage(int page) {
 
 void FrameResources::EndFrame() {
   if (glyphs_.full()) overflowed_ = true;
+  if (trim_ && !overflowed_) {
+    TrimPages();
+    trim_ = false;
+  }
   for (int p = 0; p < glyphs_.pageCount(); ++p) {
     int x, y, w, h;
     if (!glyphs_.TakeDirty(p, x, y, w, h)) continue;

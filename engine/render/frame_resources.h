@@ -4,7 +4,9 @@
 // standalone textures (code-made pixels, large sprites, textures an authored
 // shader samples), render targets of render textures, and the glyph atlas's
 // pages. Entries of sprites and textures that no longer exist are dropped
-// every few seconds, so what is kept follows what the scenes hold.
+// every few seconds; when most of the sprite atlas is held by sprites that
+// are gone it is packed again and pages no longer needed are let go, so what
+// is kept follows what the scenes hold.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -30,8 +32,8 @@ struct TextureRegion {
 
 class FrameResources : public TextureResolver {
  public:
-  static constexpr int kAtlasSize = 2048;
-  static constexpr int kAtlasPages = 4;
+  static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasPages = 16;
   static constexpr int kAtlasMaxSprite = 512;  // larger sprites get their own texture
   static constexpr int kPadding = 2;
 
@@ -80,6 +82,7 @@ class FrameResources : public TextureResolver {
     std::weak_ptr<const engine::Sprite> sprite;
     TextureRegion region;
     bool own = false;  // its own texture (large sprite)
+    size_t area = 0;   // texels it takes in the atlas
   };
   struct OwnTexture {
     std::weak_ptr<const void> owner;
@@ -96,7 +99,8 @@ class FrameResources : public TextureResolver {
     DeviceTexture texture = 0;
     ShelfPacker packer{kAtlasSize};
   };
-  bool Pack(const uint8_t* rgba, int w, int h, TextureRegion& out);
+  bool Pack(const uint8_t* rgba, int w, int h, TextureRegion& out, size_t* area = nullptr);
+  void TrimPages();
   DeviceTexture Upload(const uint8_t* rgba, int w, int h, bool flip, DeviceTexture reuse, int ow,
                        int oh);
   void Sweep();
@@ -114,6 +118,8 @@ class FrameResources : public TextureResolver {
   std::vector<uint8_t> staging_;
   uint64_t uploads_ = 0;
   uint64_t frame_ = 0;
+  size_t packed_area_ = 0, dead_area_ = 0;
+  bool compact_ = false, trim_ = false;
   bool overflowed_ = false;
   bool warned_ = false;
 };

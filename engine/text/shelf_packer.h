@@ -32,6 +32,7 @@ class ShelfPacker {
     shelves_.clear();
     next_y_ = 0;
   }
+  bool empty() const { return shelves_.empty(); }
 
  private:
   struct Shelf {

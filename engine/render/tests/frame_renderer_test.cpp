@@ -160,10 +160,12 @@ TEST_F(FrameRendererTest, TexturesAreMadeOnceAndDroppedWhenTheirSpritesAreGone) 
     for (int k = 0; k < 30; ++k) Draw();
     EXPECT_LE(renderer.resources().atlasPages(), FrameResources::kAtlasPages);
   }
-  // Within a few seconds of frames, what is gone is dropped.
-  for (int k = 0; k < 300; ++k) Draw();
+  // Within a few seconds of frames, what is gone is dropped, and the atlas
+  // pages it held are let go.
+  for (int k = 0; k < 302; ++k) Draw();
   EXPECT_EQ(renderer.resources().atlasSprites(), 0u);
-  EXPECT_LE(device.liveTextures(), FrameResources::kAtlasPages);
+  EXPECT_EQ(renderer.resources().atlasPages(), 0);
+  EXPECT_EQ(device.liveTextures(), 0);
   // A steady frame makes no texture.
   Add("S", Square("kept", Color::Red()));
   Draw();
