@@ -11,9 +11,11 @@ cmake --preset test
 cmake --build --preset test -j "$jobs"
 # No display: drawing (tests, --screenshot) goes through SDL's offscreen video
 # driver on Mesa's software GL; the drivers' own lasting allocations are the
-# only leaks suppressed.
+# only leaks suppressed. The leak checker does not follow the dynamic TLS of
+# the libraries Mesa loads (it reads stale slots and crashes at exit on this
+# glibc), so that one interception is off; static TLS is still scanned.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-drivers.supp
 ctest --preset test -j "$jobs"

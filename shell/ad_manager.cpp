@@ -1,5 +1,6 @@
 #include "shell/ad_manager.h"
 
+#include "engine/assets/paths.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "shell/analytics_manager.h"
@@ -50,7 +51,7 @@ AdIds AdIds::Load() {
   if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
     if (auto* services = e->FindService<PlatformServices>()) return services->adsConfig.ids;
   }
-  return platform::LoadAdsConfig(platform::AdsConfigPath(CG_SOURCE_DIR)).ids;
+  return platform::LoadAdsConfig(platform::AdsConfigPath(engine::ContentRoot())).ids;
 }
 
 std::string AdIds::TestDeviceHashedId() {
@@ -58,7 +59,7 @@ std::string AdIds::TestDeviceHashedId() {
     if (auto* services = e->FindService<PlatformServices>())
       return services->adsConfig.testDeviceHashedId;
   }
-  return platform::LoadAdsConfig(platform::AdsConfigPath(CG_SOURCE_DIR)).testDeviceHashedId;
+  return platform::LoadAdsConfig(platform::AdsConfigPath(engine::ContentRoot())).testDeviceHashedId;
 }
 
 bool RewardCallback::operator()() const {
@@ -102,7 +103,7 @@ void AdManager::Awake() {
 
 void AdManager::Start() {
   if (_instance.get() != this) return;
-  PlatformServices& services = PlatformServices::Of(gameObject().engine());
+  PlatformServices& services = gameObject().engine().GetService<PlatformServices>();
   if (!services.network || !services.network->IsNetworkReachable()) {
     engine::Log::Info("AdManager: no network at start; no ads in this run");
     return;
@@ -137,11 +138,11 @@ void AdManager::OnDestroy() {
 
 void AdManager::OnConsentInfoUpdated(std::optional<platform::AdError> error) {
   if (error) {
-    engine::Log::Warningf("AdManager: consent information failed: ", error->Joined(),
-                          "; no ads in this run");
+    engine::Log::Warningf("AdManager: consent information failed: ",
+                          engine::Log::Quote(error->Joined(), 160), "; no ads in this run");
     return;
   }
-  auto& consent = PlatformServices::Of(gameObject().engine()).consent;
+  auto& consent = gameObject().engine().GetService<PlatformServices>().consent;
   if (!consent) return;
   engine::Ref<AdManager> self(this);
   consent->LoadAndShowConsentFormIfRequired([self](std::optional<platform::AdError> e) {
@@ -151,11 +152,11 @@ void AdManager::OnConsentInfoUpdated(std::optional<platform::AdError> error) {
 
 void AdManager::OnConsentFormDone(std::optional<platform::AdError> error) {
   if (error) {
-    engine::Log::Warningf("AdManager: consent form failed: ", error->Joined(),
-                          "; no ads in this run");
+    engine::Log::Warningf("AdManager: consent form failed: ",
+                          engine::Log::Quote(error->Joined(), 160), "; no ads in this run");
     return;
   }
-  auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
+  auto& client = gameObject().engine().GetService<PlatformServices>().adsClient;
   if (!client) return;
   engine::Ref<AdManager> self(this);
   client->Initialize([self](const platform::InitializationStatus&) {
@@ -174,7 +175,7 @@ void AdManager::OnClientStarted() {
 }
 
 void AdManager::Initialization() {
-  auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
+  auto& client = gameObject().engine().GetService<PlatformServices>().adsClient;
   if (!client) return;
   client->Initialize([](const platform::InitializationStatus&) {});
   RequestInterstitialCustom();
@@ -245,7 +246,7 @@ void AdManager::RequestSlot(Slot slot) {
     state.ad.reset();
   }
   uint64_t generation = ++state.generation;
-  auto& client = PlatformServices::Of(gameObject().engine()).adsClient;
+  auto& client = gameObject().engine().GetService<PlatformServices>().adsClient;
   if (!client) return;
   AdFormat format = FormatOf(slot);
   if (showDebugs && format == AdFormat::Rewarded) engine::Log::Info("Loading the rewarded ad.");
@@ -286,17 +287,19 @@ void AdManager::OnSlotLoaded(Slot slot, uint64_t generation,
   if (!ad || error) {
     if (ad) ad->Destroy();
     if (format == AdFormat::Interstitial)
-      engine::Log::Warningf("interstitial ad failed to load an ad with error : ",
-                          error ? error->Joined() : std::string("no ad"));
+      engine::Log::Warningf(
+          "interstitial ad failed to load an ad with error : ",
+          engine::Log::Quote(error ? error->Joined() : std::string("no ad"), 160));
     return;  // the slot stays empty for the run
   }
   state.ad = ad;
   RegisterEventHandlers(slot, *ad);
-  if (auto& analytics = PlatformServices::Of(gameObject().engine()).analytics)
+  if (auto& analytics = gameObject().engine().GetService<PlatformServices>().analytics)
     analytics->SubscribeAdImpressionRevenue(*ad, UnitIdOf(slot));
   AdShown(TypeText(format), adLocation);
   if (format == AdFormat::Interstitial)
-    engine::Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo());
+    engine::Log::Info("Interstitial ad loaded with response : " +
+                      engine::Log::Quote(ad->GetResponseInfo(), 160));
 }
 
 void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
@@ -304,7 +307,8 @@ void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
   std::string title = FormatTitle(FormatOf(slot));
   if (slot != Slot::InterstitialHf) {
     ad.on_paid.Add([title](const platform::AdValue& value) {
-      engine::Log::Infof(title, " paid ", value.value_micros, " ", value.currency_code, ".");
+      engine::Log::Infof(title, " paid ", value.value_micros, " ",
+                         engine::Log::Quote(value.currency_code, 8), ".");
     });
   }
   ad.on_impression_recorded.Add([title] { engine::Log::Info(title + " recorded an impression."); });
@@ -317,7 +321,8 @@ void AdManager::RegisterEventHandlers(Slot slot, platform::FullScreenAd& ad) {
   });
   ad.on_failed_to_open_full_screen_content.Add([self, slot, title](const platform::AdError& e) {
     if (self) self->RequestSlot(slot);
-    engine::Log::Warningf(title, " failed to open full screen content with error : ", e.Joined());
+    engine::Log::Warningf(title, " failed to open full screen content with error : ",
+                          engine::Log::Quote(e.Joined(), 160));
   });
 }
 
@@ -351,7 +356,8 @@ void AdManager::ShowFirstInterstitial() {
       return;
     }
   } catch (const std::exception& e) {
-    engine::Log::Warningf("AdManager: showing an interstitial failed: ", e.what());
+    engine::Log::Warningf("AdManager: showing an interstitial failed: ",
+                          engine::Log::Quote(e.what(), 160));
   } catch (...) {
     engine::Log::Warning("AdManager: showing an interstitial failed");
   }
@@ -391,7 +397,8 @@ void AdManager::ShowRewarded(RewardCallback rewardCallback, const std::string& A
       return;
     }
   } catch (const std::exception& e) {
-    engine::Log::Warningf("AdManager: showing a rewarded ad failed: ", e.what());
+    engine::Log::Warningf("AdManager: showing a rewarded ad failed: ",
+                          engine::Log::Quote(e.what(), 160));
   } catch (...) {
     engine::Log::Warning("AdManager: showing a rewarded ad failed");
   }
@@ -400,7 +407,7 @@ void AdManager::ShowRewarded(RewardCallback rewardCallback, const std::string& A
 // ---- Banners --------------------------------------------------------------------------
 
 BannerAdView::Clients AdManager::BannerClients() const {
-  PlatformServices& services = PlatformServices::Of(gameObject().engine());
+  PlatformServices& services = gameObject().engine().GetService<PlatformServices>();
   return {services.adsClient, services.analytics};
 }
 

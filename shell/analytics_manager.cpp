@@ -26,7 +26,7 @@ void AnalyticsManager::Awake() {
 void AnalyticsManager::Start() {
   if (instance_.get() != this) return;
   engine::DontDestroyOnLoad(gameObject());
-  if (auto& client = PlatformServices::Of(gameObject().engine()).analytics)
+  if (auto& client = gameObject().engine().GetService<PlatformServices>().analytics)
     client->Initialize();
   else
     engine::Log::Warning("AnalyticsManager: no analytics client is installed; events are dropped");
@@ -44,7 +44,7 @@ void AnalyticsManager::Progression(platform::ProgressionStatus status, const std
                                    int Level) {
   if (isTestBuild) return;
   std::string text = ProgressionText(Mode, Level);
-  if (auto& client = PlatformServices::Of(gameObject().engine()).analytics)
+  if (auto& client = gameObject().engine().GetService<PlatformServices>().analytics)
     client->NewProgressionEvent(status, text);
   if (showDebug) engine::Log::Info(platform::ProgressionStatusName(status) + text);
 }
@@ -61,7 +61,7 @@ void AnalyticsManager::LevelFailed(const std::string& Mode, int Level) {
 
 void AnalyticsManager::CustomEvent(const std::string& name) {
   if (isTestBuild) return;
-  if (auto& client = PlatformServices::Of(gameObject().engine()).analytics)
+  if (auto& client = gameObject().engine().GetService<PlatformServices>().analytics)
     client->NewDesignEvent(name);
   if (showDebug) engine::Log::Info(name);
 }
@@ -80,7 +80,7 @@ void AnalyticsInitializer::Awake() {
 void AnalyticsInitializer::Start() {
   if (instance_.get() != this) return;
   std::shared_ptr<platform::StartupAnalyticsClient> client =
-      PlatformServices::Of(gameObject().engine()).startupAnalytics;
+      gameObject().engine().GetService<PlatformServices>().startupAnalytics;
   if (!client) {
     engine::Log::Warning("AnalyticsInitializer: no second analytics client is installed");
     return;

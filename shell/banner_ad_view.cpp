@@ -138,7 +138,7 @@ void BannerAdView::OnLoaded() {
 
 void BannerAdView::OnLoadFailed(const platform::AdError& error) {
   mIsBannerLoaded = false;
-  engine::Log::Warningf("Banner ad failed to load: ", error.Joined());
+  engine::Log::Warningf("Banner ad failed to load: ", engine::Log::Quote(error.Joined(), 160));
   if (UsesHfId()) {
     mBannerIdHf.clear();
     engine::Log::Warning("Banner Hf id failed; trying the Mf id");

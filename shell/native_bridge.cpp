@@ -24,7 +24,9 @@ struct BridgeState : engine::Service {
   bool prefs_ready = false;
   platform::JavaObject appPreferences;
 
-  platform::JavaClassRegistry* registry() const { return PlatformServices::Of(owner).java.get(); }
+  platform::JavaClassRegistry* registry() const {
+    return owner.GetService<PlatformServices>().java.get();
+  }
 };
 
 BridgeState* State() {

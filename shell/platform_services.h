@@ -3,8 +3,8 @@
 //
 // The app (or a test) installs them once, before the start-up scene loads
 // (see service_config.h). Behaviours reach them through
-// PlatformServices::Of(engine); a client that was not installed is empty and
-// the service that needs it stays idle.
+// engine.GetService<PlatformServices>(); a client that was not installed is
+// empty and the service that needs it stays idle.
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -19,11 +19,6 @@ class PlatformServices : public engine::Service {
  public:
   explicit PlatformServices(engine::Engine& engine) : engine_(engine) {}
   ~PlatformServices() override;
-
-  static PlatformServices& Of(engine::Engine& engine) {
-    return engine.GetService<PlatformServices>();
-  }
-  static PlatformServices& Current() { return Of(engine::Engine::Current()); }
 
   engine::Engine& engine() const { return engine_; }
 

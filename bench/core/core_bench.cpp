@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -54,7 +55,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
   Scene& s = e.CreateScene("Bench");
   for (int i = 0; i < kComponents; ++i) s.Create("C").AddComponent<Counter>();
   e.Frame(1.0 / 60);  // starts
-  TimeState& t = e.time();
+  const TimeState& t = e.time();
   for (auto _ : state) {
     // Only the update phase: everything else in the frame is the same empty work.
     e.Frame(0);
@@ -88,15 +89,34 @@ Routine Forever(long& n) {
   }
 }
 
+// The same on a timed wait: a wait of zero seconds is due again next frame,
+// like the timer callbacks below.
+Routine ForeverTimed(long& n) {
+  for (;;) {
+    ++n;
+    co_await Seconds(0);
+  }
+}
+
 // 1,000 routines resumed each frame against 1,000 std::function timer callbacks.
 constexpr int kRoutines = 1000;
 
-void BM_RoutineResume(benchmark::State& state) {
+// An engine whose 1,000 routines wait for the next frame (or zero seconds),
+// past their start; with two makers, every other routine is made by the second.
+using MakeRoutine = Routine (*)(long&);
+struct WaitingRoutines {
   Engine e;
-  Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
   long n = 0;
-  for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
-  e.Frame(1.0 / 60);
+  explicit WaitingRoutines(MakeRoutine make = Forever, MakeRoutine other = nullptr) {
+    Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
+    for (int i = 0; i < kRoutines; ++i) h.StartRoutine(other && i % 2 ? other(n) : make(n));
+    e.Frame(1.0 / 60);
+  }
+};
+
+void BM_RoutineResume(benchmark::State& state) {
+  WaitingRoutines routines;
+  Engine& e = routines.e;
   for (auto _ : state) {
     e.Frame(1.0 / 60);
     benchmark::ClobberMemory();
@@ -112,27 +132,92 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_TimerCallbacks(benchmark::State& state) {
+// 1,000 timer callbacks, each checked and called once a frame. The frame's
+// loop is one function for every benchmark below (as the engine's frame is),
+// so its speed does not hang on where each copy of it was placed.
+class Timers {
+ public:
+  Timers() {
+    for (int i = 0; i < kRoutines; ++i) timers_.push_back({0, [this] { ++calls_; }});
+  }
+  [[gnu::noinline]] void Frame() {
+    now_ += 1.0 / 60;
+    for (Timer& t : timers_)
+      if (t.due <= now_) {
+        t.fn();
+        t.due = now_;
+      }
+  }
+
+ private:
   struct Timer {
     double due;
     std::function<void()> fn;
   };
-  long n = 0;
-  std::vector<Timer> timers;
-  for (int i = 0; i < kRoutines; ++i) timers.push_back({0, [&n] { ++n; }});
-  double now = 0;
+  std::vector<Timer> timers_;
+  double now_ = 0;
+  long calls_ = 0;
+};
+
+void BM_TimerCallbacks(benchmark::State& state) {
+  Timers timers;
   for (auto _ : state) {
-    now += 1.0 / 60;
-    for (Timer& t : timers)
-      if (t.due <= now) {
-        t.fn();
-        t.due = now;
-      }
+    timers.Frame();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kRoutines);
 }
 BENCHMARK(BM_TimerCallbacks);
+
+// The two above in one run, in alternating batches of 50 frames so both see
+// the same machine: a frame resuming 1,000 routines (the whole frame, with its
+// fixed overhead of about one empty frame) against 1,000 timer callbacks, and
+// their ratio.
+void RoutinesAgainstTimers(benchmark::State& state, MakeRoutine make, MakeRoutine other = nullptr) {
+  WaitingRoutines waiting(make, other);
+  Engine& e = waiting.e;
+  Timers timers;
+  constexpr int kBatch = 50;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration routines{}, callbacks{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      e.Frame(1.0 / 60);
+      benchmark::ClobberMemory();
+    }
+    auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      timers.Frame();
+      benchmark::ClobberMemory();
+    }
+    auto t2 = Clock::now();
+    routines += t1 - t0;
+    callbacks += t2 - t1;
+  }
+  double frames = static_cast<double>(state.iterations()) * kBatch;
+  double r = std::chrono::duration<double, std::nano>(routines).count() / frames;
+  double c = std::chrono::duration<double, std::nano>(callbacks).count() / frames;
+  state.counters["routines_ns"] = r;
+  state.counters["callbacks_ns"] = c;
+  state.counters["ratio"] = c > 0 ? r / c : 0;
+}
+
+void BM_RoutineAgainstTimer(benchmark::State& state) { RoutinesAgainstTimers(state, Forever); }
+BENCHMARK(BM_RoutineAgainstTimer);
+
+// The same with routines waiting zero seconds: each checks its wake time, as
+// each timer checks its due time.
+void BM_TimedRoutineAgainstTimer(benchmark::State& state) {
+  RoutinesAgainstTimers(state, ForeverTimed);
+}
+BENCHMARK(BM_TimedRoutineAgainstTimer);
+
+// Half of them waiting for the next frame, half zero seconds, interleaved.
+void BM_MixedRoutineAgainstTimer(benchmark::State& state) {
+  RoutinesAgainstTimers(state, Forever, ForeverTimed);
+}
+BENCHMARK(BM_MixedRoutineAgainstTimer);
 
 // A settings write plus the frame's commit, on disk.
 void BM_SettingsWriteAndCommit(benchmark::State& state) {

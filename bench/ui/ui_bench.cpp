@@ -64,7 +64,7 @@ void BM_FrameWithEventSystem(benchmark::State& state) {
   float x = 0;
   for (auto _ : state) {
     x = x > 1000 ? 0 : x + 7.3f;
-    s.engine.input().injector().MouseMove({x, 300});
+    s.engine.inputInjector().MouseMove({x, 300});
     s.engine.Frame(1.0 / 60);
   }
 }
@@ -77,7 +77,7 @@ void BM_FrameWithoutEventSystem(benchmark::State& state) {
   float x = 0;
   for (auto _ : state) {
     x = x > 1000 ? 0 : x + 7.3f;
-    s.engine.input().injector().MouseMove({x, 300});
+    s.engine.inputInjector().MouseMove({x, 300});
     s.engine.Frame(1.0 / 60);
   }
 }

@@ -4,18 +4,21 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <mutex>
 
+#include "engine/assets/file.h"
+#include "engine/assets/paths.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 
 namespace engine {
 namespace {
+
+// Sound files of a phone game are far below this; a larger one is not read.
+constexpr size_t kMaxWavBytes = 256 << 20;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -159,11 +162,7 @@ SoundPart Part(Waveform wave, float from, float to, float duration, float start,
 struct Registry {
   std::mutex mutex;
   std::map<std::string, AudioClipPtr, std::less<>> clips;
-#ifdef CG_SOURCE_DIR
-  std::string root = CG_SOURCE_DIR;
-#else
-  std::string root = ".";
-#endif
+  std::string root = ContentRoot();
 };
 Registry& TheRegistry() {
   static Registry r;
@@ -259,16 +258,20 @@ AudioClipPtr AudioClip::Synthesize(const ClipRecipe& recipe) {
 
 AudioClipPtr AudioClip::LoadWav(const std::string& path, std::string name) {
   if (name.empty()) name = std::filesystem::path(path).stem().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileText file = ReadFile(path, kMaxWavBytes, OnFileError::Quiet);
+  if (file.error == FileError::TooLarge) {
+    Log::Errorf("AudioClip: \"", path, "\" is larger than the limit of ", kMaxWavBytes,
+                " bytes; using a silent clip");
+    return Silent(std::move(name));
+  }
+  if (!file) {
     Log::Errorf("AudioClip: cannot open \"", path, "\"; using a silent clip");
     return Silent(std::move(name));
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
   WavData wav;
   std::string error;
-  if (!DecodeWav(bytes.data(), bytes.size(), wav, error)) {
+  if (!DecodeWav(reinterpret_cast<const uint8_t*>(file.text.data()), file.text.size(), wav,
+                 error)) {
     Log::Errorf("AudioClip: \"", path, "\" is not a usable WAV file: ", error,
                 "; using a silent clip");
     return Silent(std::move(name));

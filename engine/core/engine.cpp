@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/engine_impl.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/settings_store.h"
@@ -37,48 +38,41 @@ size_t FrameQueue::pending() const {
 
 // ---- Engine ---------------------------------------------------------------
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-  previous_ = g_current;
+Engine::Impl::Impl(Engine& e, EngineOptions options) : self(e), options_(std::move(options)) {}
+
+Engine::Engine(EngineOptions options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
+  Impl& m = *impl_;
+  m.previous_ = g_current;
   g_current = this;
-  time_.fixedDeltaTime = options_.fixed_delta;
-  Random::Seed(options_.seed);
-  if (!options_.data_dir.empty()) {
+  m.time_.fixedDeltaTime = m.options_.fixed_delta;
+  Random::Seed(m.options_.seed);
+  if (!m.options_.data_dir.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(options_.data_dir, ec);
+    std::filesystem::create_directories(m.options_.data_dir, ec);
     if (ec)
-      Log::Errorf("Engine: cannot create the data folder ", options_.data_dir, ": ", ec.message());
+      Log::Errorf("Engine: cannot create the data folder ", m.options_.data_dir, ": ",
+                  ec.message());
   }
-  settings_ = std::make_unique<SettingsStore>(options_.data_dir);
-  Prefs::Bind(settings_.get());
-  auto kept = std::make_unique<Scene>();
-  kept->engine_ = this;
-  kept->name_ = "DontDestroyOnLoad";
-  kept->build_index_ = -1;
-  kept->handle_ = next_scene_handle_++;
-  kept->loaded_ = true;
-  kept_scene_ = kept.get();
-  scenes_.push_back(std::move(kept));
+  m.settings_ = std::make_unique<SettingsStore>(m.options_.data_dir);
+  Prefs::Bind(m.settings_.get());
+  Scene& kept = m.NewScene("DontDestroyOnLoad", -1);
+  kept.loaded_ = true;
+  m.kept_scene_ = &kept;
 }
 
 Engine::~Engine() {
-  tearing_down_ = true;
+  Impl& m = *impl_;
+  m.tearing_down_ = true;
   // Scenes go in reverse load order, the kept objects last.
-  while (scenes_.size() > 1) UnloadNow(*scenes_.back());
-  UnloadNow(*scenes_.front());
-  for (RoutineTask* t : routines_) {
-    if (!t->root) {
-      delete t;
-      continue;
-    }
-    t->root.destroy();
-    delete t;
-  }
-  routines_.clear();
-  for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
-  if (settings_) settings_->Commit();
-  Prefs::Bind(previous_ ? previous_->settings_.get() : nullptr);
-  settings_.reset();
-  g_current = previous_;
+  while (m.scenes_.size() > 1) m.UnloadNow(*m.scenes_.back());
+  m.UnloadNow(*m.scenes_.front());
+  m.routines_.DestroyAll();
+  for (auto it = m.service_order_.rbegin(); it != m.service_order_.rend(); ++it)
+    m.services_.erase(*it);
+  if (m.settings_) m.settings_->Commit();
+  Prefs::Bind(m.previous_ ? m.previous_->impl_->settings_.get() : nullptr);
+  m.settings_.reset();
+  g_current = m.previous_;
 }
 
 Engine& Engine::Current() {
@@ -91,7 +85,7 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
-int Engine::AddHook(Phase phase, std::function<void()> fn, int order) {
+int Engine::Impl::AddHook(Phase phase, std::function<void()> fn, int order) {
   auto& list = hooks_[static_cast<int>(phase)];
   int id = next_hook_id_++;
   Hook h{id, order, std::move(fn)};
@@ -101,21 +95,22 @@ int Engine::AddHook(Phase phase, std::function<void()> fn, int order) {
   return id;
 }
 
-void Engine::RemoveHook(int id) {
+void Engine::Impl::RemoveHook(int id) {
   for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
 }
 
-void Engine::RunHooks(Phase phase) {
+void Engine::Impl::RunHooks(Phase phase) {
   auto& list = hooks_[static_cast<int>(phase)];
   for (size_t i = 0; i < list.size(); ++i) list[i].fn();
 }
 
 // ---- The frame --------------------------------------------------------------
 
-void Engine::Frame(double dt) {
+void Engine::Impl::Frame(double dt) {
   if (stopped_) return;
   if (!(dt >= 0)) dt = 0;
   clock_.store(clock_.load() + dt);
+  wall_clock_.OnFrame(dt);
   TimeState& t = time_;
   t.unscaledDeltaTime = dt;
   t.unscaledTime += dt;
@@ -124,9 +119,10 @@ void Engine::Frame(double dt) {
   t.deltaTime = scaled;
   t.time += scaled;
   t.frameCount++;
-  routine_clock_.frame = t.frameCount;
-  routine_clock_.time = t.time;
-  routine_clock_.unscaled_time = t.unscaledTime;
+  RoutineClock& rc = routines_.clock;
+  rc.frame = t.frameCount;
+  rc.time = t.time;
+  rc.unscaled_time = t.unscaledTime;
 
   // 1. input
   RunHooks(Phase::PollInput);
@@ -146,8 +142,8 @@ void Engine::Frame(double dt) {
     t.fixedTime += t.fixedDeltaTime;
     RunHooks(Phase::PhysicsStep);
     DispatchUpdate(phase_lists_[2], 2);
-    ++routine_clock_.fixed_steps;
-    ResumeRoutines(1u << static_cast<int>(WaitKind::FixedStep));
+    ++rc.fixed_steps;
+    routines_.ResumeFixedStep();
     t.accumulator -= t.fixedDeltaTime;
     ++steps;
   }
@@ -161,10 +157,7 @@ void Engine::Frame(double dt) {
 
   // 4. tweens, routines, delayed calls, animators
   RunHooks(Phase::Tweens);
-  ResumeRoutines(
-      (1u << static_cast<int>(WaitKind::NextFrame)) | (1u << static_cast<int>(WaitKind::Seconds)) |
-      (1u << static_cast<int>(WaitKind::RealSeconds)) | (1u << static_cast<int>(WaitKind::Until)) |
-      (1u << static_cast<int>(WaitKind::While)));
+  routines_.ResumeFrame();
   RunInvokes();
   RunHooks(Phase::Animators);
 
@@ -175,7 +168,7 @@ void Engine::Frame(double dt) {
   queue_.Drain();
 
   // 7. end of frame
-  ResumeRoutines(1u << static_cast<int>(WaitKind::EndOfFrame));
+  routines_.ResumeEndOfFrame();
 
   // 8. scene loads and unloads
   ApplySceneRequests();
@@ -183,7 +176,7 @@ void Engine::Frame(double dt) {
   // 9. destruction
   RunDelayedDestroys();
   FlushDestroyQueue();
-  CompactRoutines();
+  routines_.Compact();
 
   // 10. settings
   settings_->Commit();
@@ -202,7 +195,7 @@ void Engine::Frame(double dt) {
   RunHooks(Phase::Draw);
 }
 
-std::vector<Ref<Behaviour>> Engine::AwokenBehaviours() {
+std::vector<Ref<Behaviour>> Engine::Impl::AwokenBehaviours() {
   std::vector<Ref<Behaviour>> all;
   ForEachObject(
       [&](GameObject& go) {
@@ -214,17 +207,17 @@ std::vector<Ref<Behaviour>> Engine::AwokenBehaviours() {
   return all;
 }
 
-void Engine::RaisePause(bool paused) {
+void Engine::Impl::RaisePause(bool paused) {
   for (Ref<Behaviour>& b : AwokenBehaviours())
     if (b) b->OnApplicationPause(paused);
   settings_->Commit();
 }
 
-void Engine::Quit() { quit_requested_ = true; }
+void Engine::Impl::Quit() { quit_requested_ = true; }
 
 // ---- Lifecycle ---------------------------------------------------------------
 
-void Engine::OnComponentAttached(Component& c) {
+void Engine::Impl::OnComponentAttached(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   GameObject& go = c.gameObject();
@@ -237,7 +230,7 @@ void Engine::OnComponentAttached(Component& c) {
   if (b->enabled_ && go.activeInHierarchy()) EnableBehaviour(*b);
 }
 
-void Engine::EnableBehaviour(Behaviour& b) {
+void Engine::Impl::EnableBehaviour(Behaviour& b) {
   if (b.enabled_called_) return;
   b.enabled_called_ = true;
   b.OnEnable();
@@ -252,14 +245,15 @@ void Engine::EnableBehaviour(Behaviour& b) {
   }
 }
 
-void Engine::DisableBehaviour(Behaviour& b) {
+void Engine::Impl::DisableBehaviour(Behaviour& b) {
   if (!b.enabled_called_) return;
   b.enabled_called_ = false;
   RemoveFromPhases(b);
+  b.RunDisableWatchers();
   b.OnDisable();
 }
 
-void Engine::AddToPhases(Behaviour& b) {
+void Engine::Impl::AddToPhases(Behaviour& b) {
   auto add = [&](int i, bool dropped, int& slot) {
     if (dropped || slot >= 0) return;
     slot = static_cast<int>(phase_lists_[i].size());
@@ -270,7 +264,7 @@ void Engine::AddToPhases(Behaviour& b) {
   add(2, b.drop_fixed_, b.fixed_slot_);
 }
 
-void Engine::RemoveFromPhases(Behaviour& b) {
+void Engine::Impl::RemoveFromPhases(Behaviour& b) {
   auto remove = [&](int i, int& slot) {
     if (slot < 0) return;
     phase_lists_[i][slot] = nullptr;
@@ -282,7 +276,7 @@ void Engine::RemoveFromPhases(Behaviour& b) {
   remove(2, b.fixed_slot_);
 }
 
-void Engine::DispatchUpdate(std::vector<Behaviour*>& list, int phase) {
+void Engine::Impl::DispatchUpdate(std::vector<Behaviour*>& list, int phase) {
   // Behaviours added during the pass wait for the next one. One whose hook is
   // the empty default takes itself out of the list (see Behaviour::DropPhase).
   size_t n = list.size();
@@ -314,7 +308,7 @@ void Engine::DispatchUpdate(std::vector<Behaviour*>& list, int phase) {
   list.resize(w);
 }
 
-void Engine::RunStarts() {
+void Engine::Impl::RunStarts() {
   if (pending_start_.empty()) return;
   std::vector<Behaviour*> list;
   list.swap(pending_start_);
@@ -328,7 +322,7 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::RecomputeActive(GameObject& go) {
+void Engine::Impl::RecomputeActive(GameObject& go) {
   Transform* p = go.transform().parent();
   bool should = go.active_self_ && (!p || p->gameObject().active_in_hierarchy_);
   if (should == go.active_in_hierarchy_) return;
@@ -338,7 +332,7 @@ void Engine::RecomputeActive(GameObject& go) {
     DeactivateHierarchy(go);
 }
 
-void Engine::ActivateHierarchy(GameObject& go) {
+void Engine::Impl::ActivateHierarchy(GameObject& go) {
   go.active_in_hierarchy_ = true;
   if (!go.pending_build_) {
     // Copy: Awake may add, remove or destroy components, or the object.
@@ -366,7 +360,7 @@ void Engine::ActivateHierarchy(GameObject& go) {
   }
 }
 
-void Engine::DeactivateHierarchy(GameObject& go) {
+void Engine::Impl::DeactivateHierarchy(GameObject& go) {
   go.active_in_hierarchy_ = false;
   if (!go.pending_build_) {
     for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -382,12 +376,14 @@ void Engine::DeactivateHierarchy(GameObject& go) {
   }
 }
 
-Engine::BuildScope::BuildScope(Engine& e) : engine_(e) { ++engine_.build_depth_; }
+Engine::BuildScope::BuildScope(Engine& e) : engine_(e) { ++engine_.impl_->build_depth_; }
 
-Engine::BuildScope::~BuildScope() {
-  if (--engine_.build_depth_ > 0) return;
+Engine::BuildScope::~BuildScope() { engine_.impl_->EndBuildScope(); }
+
+void Engine::Impl::EndBuildScope() {
+  if (--build_depth_ > 0) return;
   std::vector<GameObject*> built;
-  built.swap(engine_.built_objects_);
+  built.swap(built_objects_);
   std::vector<std::weak_ptr<LifeToken>> alive;
   for (GameObject* go : built) {
     go->pending_build_ = false;
@@ -408,18 +404,19 @@ Engine::BuildScope::~BuildScope() {
       b->awoken_ = true;
       b->Awake();
       if (!ref || alive[i].expired()) continue;
-      if (b->enabled_ && go.activeInHierarchy()) engine_.EnableBehaviour(*b);
+      if (b->enabled_ && go.activeInHierarchy()) EnableBehaviour(*b);
     }
   }
 }
 
 // ---- Objects -----------------------------------------------------------------
 
-GameObject& Engine::CreateObject(Scene& scene, std::string name, Transform* parent, bool rect) {
+GameObject& Engine::Impl::CreateObject(Scene& scene, std::string name, Transform* parent,
+                                       bool rect) {
   auto owned = std::make_unique<GameObject>();
   GameObject& go = *owned;
   go.name_ = std::move(name);
-  go.engine_ = this;
+  go.engine_ = &self;
   go.scene_ = parent ? &parent->gameObject().scene() : &scene;
   go.engine_index_ = objects_.size();
   objects_.push_back(std::move(owned));
@@ -445,10 +442,10 @@ GameObject& Engine::CreateObject(Scene& scene, std::string name, Transform* pare
   return go;
 }
 
-GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+GameObject& Engine::Impl::Instantiate(const Prefab& prefab, Transform* parent) {
   Scene& scene =
       parent ? parent->gameObject().scene() : (active_scene_ ? *active_scene_ : *kept_scene_);
-  BuildScope scope(*this);
+  BuildScope scope(self);
   if (!prefab.build) {
     Log::Errorf("Instantiate: the template '", prefab.name, "' has no recipe");
     return CreateObject(scene, prefab.name, parent, false);
@@ -456,16 +453,16 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
   return prefab.build(scene, parent);
 }
 
-GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
-                                Transform* parent) {
-  BuildScope scope(*this);
+GameObject& Engine::Impl::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                      Transform* parent) {
+  BuildScope scope(self);
   GameObject& go = Instantiate(prefab, parent);
   go.transform().SetPosition(position);
   go.transform().SetRotation(rotation);
   return go;
 }
 
-void Engine::Destroy(Object* object, float delay) {
+void Engine::Impl::Destroy(Object* object, float delay) {
   if (!object) return;
   if (delay > 0) {
     delayed_destroys_.push_back({object->life(), time_.time + delay});
@@ -474,7 +471,7 @@ void Engine::Destroy(Object* object, float delay) {
   QueueDestroy(object);
 }
 
-void Engine::QueueDestroy(Object* object) {
+void Engine::Impl::QueueDestroy(Object* object) {
   if (dynamic_cast<Transform*>(object)) {
     Log::Error("Destroy: a Transform cannot be destroyed; destroy its object instead");
     return;
@@ -484,7 +481,7 @@ void Engine::QueueDestroy(Object* object) {
   destroy_queue_.push_back(object->life());
 }
 
-void Engine::DestroyImmediate(Object* object) {
+void Engine::Impl::DestroyImmediate(Object* object) {
   if (!object) return;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     DestroyNow(*go);
@@ -495,7 +492,7 @@ void Engine::DestroyImmediate(Object* object) {
   }
 }
 
-void Engine::RunDelayedDestroys() {
+void Engine::Impl::RunDelayedDestroys() {
   if (delayed_destroys_.empty()) return;
   std::vector<DelayedDestroy> due;
   std::erase_if(delayed_destroys_, [&](const DelayedDestroy& d) {
@@ -508,7 +505,7 @@ void Engine::RunDelayedDestroys() {
     if (auto token = d.target.lock()) QueueDestroy(token->object);
 }
 
-void Engine::FlushDestroyQueue() {
+void Engine::Impl::FlushDestroyQueue() {
   while (!destroy_queue_.empty()) {
     std::vector<std::weak_ptr<LifeToken>> list;
     list.swap(destroy_queue_);
@@ -525,7 +522,7 @@ void Engine::FlushDestroyQueue() {
   }
 }
 
-void Engine::DestroyNow(GameObject& root) {
+void Engine::Impl::DestroyNow(GameObject& root) {
   // Collect the subtree, parent before children.
   std::vector<GameObject*> subtree;
   std::vector<Transform*> stack{&root.transform()};
@@ -588,7 +585,7 @@ void Engine::DestroyNow(GameObject& root) {
   }
 }
 
-void Engine::DestroyComponentNow(Component& c) {
+void Engine::Impl::DestroyComponentNow(Component& c) {
   GameObject& go = c.gameObject();
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     DisableBehaviour(*b);
@@ -606,21 +603,21 @@ void Engine::DestroyComponentNow(Component& c) {
   if (it != go.components_.end()) go.components_.erase(it);
 }
 
-void Engine::RemoveRoot(Transform& t) { std::erase(t.gameObject().scene().roots_, &t); }
+void Engine::Impl::RemoveRoot(Transform& t) { std::erase(t.gameObject().scene().roots_, &t); }
 
-void Engine::AddRoot(Scene& scene, Transform& t, int index) {
+void Engine::Impl::AddRoot(Scene& scene, Transform& t, int index) {
   if (index < 0 || index > static_cast<int>(scene.roots_.size()))
     scene.roots_.push_back(&t);
   else
     scene.roots_.insert(scene.roots_.begin() + index, &t);
 }
 
-void Engine::MoveToScene(GameObject& go, Scene& scene) {
+void Engine::Impl::MoveToScene(GameObject& go, Scene& scene) {
   go.scene_ = &scene;
   for (Transform* c : go.transform().children_) MoveToScene(c->gameObject(), scene);
 }
 
-void Engine::KeepAcrossLoads(GameObject& object) {
+void Engine::Impl::KeepAcrossLoads(GameObject& object) {
   GameObject* go = &object;
   if (go->transform().parent()) {
     Log::Warning("DontDestroyOnLoad only works for root objects; keeping its root");
@@ -632,8 +629,8 @@ void Engine::KeepAcrossLoads(GameObject& object) {
   kept_scene_->roots_.push_back(&go->transform());
 }
 
-void Engine::VisitDepthFirst(Transform& t, const std::function<bool(GameObject&)>& fn,
-                             bool include_inactive, bool& go_on) {
+void Engine::Impl::VisitDepthFirst(Transform& t, const std::function<bool(GameObject&)>& fn,
+                                   bool include_inactive, bool& go_on) {
   GameObject& go = t.gameObject();
   if (!include_inactive && !go.active_in_hierarchy_) return;
   if (!fn(go)) {
@@ -644,7 +641,8 @@ void Engine::VisitDepthFirst(Transform& t, const std::function<bool(GameObject&)
     VisitDepthFirst(*t.children_[i], fn, include_inactive, go_on);
 }
 
-void Engine::ForEachObject(const std::function<bool(GameObject&)>& fn, bool include_inactive) {
+void Engine::Impl::ForEachObject(const std::function<bool(GameObject&)>& fn,
+                                 bool include_inactive) {
   bool go_on = true;
   auto visit_scene = [&](Scene& s) {
     std::vector<Transform*> roots = s.roots_;
@@ -673,187 +671,16 @@ void Object::DestroyImmediate(Object* object) {
   if (Engine* e = Engine::CurrentOrNull()) e->DestroyImmediate(object);
 }
 
-// ---- Scenes ------------------------------------------------------------------
-
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-  std::vector<GameObject*> out;
-  for (Transform* t : roots_) out.push_back(&t->gameObject());
-  return out;
-}
-
-GameObject& Scene::Create(std::string name, Transform* parent) {
-  return engine_->CreateObject(*this, std::move(name), parent, false);
-}
-
-GameObject& Scene::CreateUI(std::string name, Transform* parent) {
-  return engine_->CreateObject(*this, std::move(name), parent, true);
-}
-
-void Engine::SetBuildList(BuildList list) { build_list_ = std::move(list); }
-
-int Engine::BuildIndexOf(const std::string& name) const {
-  for (size_t i = 0; i < build_list_.size(); ++i)
-    if (build_list_[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadScene(const std::string& name, LoadSceneMode mode,
-                                                  bool async) {
-  int index = BuildIndexOf(name);
-  if (index < 0) {
-    Log::Errorf("Scene '", name, "' couldn't be loaded because it is not in the build list");
-    return nullptr;
-  }
-  return LoadScene(index, mode, async);
-}
-
-std::shared_ptr<AsyncOperation> Engine::LoadScene(int index, LoadSceneMode mode, bool async) {
-  if (index < 0 || index >= static_cast<int>(build_list_.size())) {
-    Log::Errorf("Scene with build index ", index,
-                " couldn't be loaded because it is not in the build list (", build_list_.size(),
-                " scenes)");
-    return nullptr;
-  }
-  auto op = std::make_shared<AsyncOperation>();
-  scene_requests_.push_back({SceneRequest::Load, index, mode, op, async});
-  return op;
-}
-
-std::shared_ptr<AsyncOperation> Engine::UnloadScene(int index) {
-  if (!GetSceneByBuildIndex(index)) {
-    Log::Errorf("Unload: scene with build index ", index, " is not loaded");
-    return nullptr;
-  }
-  auto op = std::make_shared<AsyncOperation>();
-  scene_requests_.push_back({SceneRequest::Unload, index, LoadSceneMode::Single, op, true});
-  return op;
-}
-
-std::shared_ptr<AsyncOperation> Engine::UnloadScene(const std::string& name) {
-  Scene* s = GetSceneByName(name);
-  if (!s) {
-    Log::Errorf("Unload: scene '", name, "' is not loaded");
-    return nullptr;
-  }
-  return UnloadScene(s->buildIndex());
-}
-
-void Engine::ApplySceneRequests() {
-  size_t i = 0;
-  // Requests made while applying (from Awake or the loaded event) wait for the next frame.
-  std::vector<SceneRequest> requests;
-  requests.swap(scene_requests_);
-  for (; i < requests.size(); ++i) {
-    SceneRequest& r = requests[i];
-    if (r.kind == SceneRequest::Load && r.async && !r.op->allow_activation_) {
-      r.op->progress_ = 0.9f;  // loaded, waiting for activation; later requests wait behind it
-      break;
-    }
-    if (r.kind == SceneRequest::Load) {
-      ApplyLoad(r.build_index, r.mode);
-    } else if (Scene* s = GetSceneByBuildIndex(r.build_index)) {
-      UnloadNow(*s);
-    }
-    r.op->progress_ = 1;
-    r.op->done_ = true;
-    r.op->completed.Invoke(*r.op);
-  }
-  if (i < requests.size())
-    scene_requests_.insert(scene_requests_.begin(), std::make_move_iterator(requests.begin() + i),
-                           std::make_move_iterator(requests.end()));
-}
-
-Scene* Engine::LoadSceneNow(int index, LoadSceneMode mode) {
-  if (index < 0 || index >= static_cast<int>(build_list_.size())) {
-    Log::Errorf("Scene with build index ", index,
-                " couldn't be loaded because it is not in the build list");
-    return nullptr;
-  }
-  ApplyLoad(index, mode);
-  return scenes_.back().get();
-}
-
-void Engine::ApplyLoad(int index, LoadSceneMode mode) {
-  if (mode == LoadSceneMode::Single) {
-    while (scenes_.size() > 1) UnloadNow(*scenes_.back());
-  }
-  auto owned = std::make_unique<Scene>();
-  Scene& scene = *owned;
-  scene.engine_ = this;
-  scene.name_ = build_list_[index].name;
-  scene.build_index_ = index;
-  scene.handle_ = next_scene_handle_++;
-  scenes_.push_back(std::move(owned));
-  if (mode == LoadSceneMode::Single || !active_scene_) active_scene_ = &scene;
-  {
-    BuildScope scope(*this);
-    if (build_list_[index].recipe) build_list_[index].recipe(scene);
-  }
-  scene.loaded_ = true;
-  sceneLoaded.Invoke(scene, mode);
-}
-
-void Engine::UnloadNow(Scene& scene) {
-  scene.loaded_ = false;
-  while (!scene.roots_.empty()) DestroyNow(scene.roots_.back()->gameObject());
-  if (&scene == kept_scene_) {
-    if (tearing_down_) {
-      kept_scene_ = nullptr;
-      scenes_.erase(scenes_.begin());
-    }
-    return;
-  }
-  if (!tearing_down_) sceneUnloaded.Invoke(scene);
-  auto it =
-      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
-  std::unique_ptr<Scene> owned = std::move(*it);
-  scenes_.erase(it);
-  if (active_scene_ == &scene) active_scene_ = scenes_.size() > 1 ? scenes_.back().get() : nullptr;
-}
-
-bool Engine::SetActiveScene(Scene* scene) {
-  if (!scene || !scene->loaded_ || scene == kept_scene_) {
-    Log::Error("SetActiveScene: the scene is not loaded");
-    return false;
-  }
-  active_scene_ = scene;
-  return true;
-}
-
-std::vector<Scene*> Engine::loadedScenes() const {
-  std::vector<Scene*> out;
-  for (size_t i = 1; i < scenes_.size(); ++i) out.push_back(scenes_[i].get());
-  return out;
-}
-
-Scene* Engine::GetSceneByBuildIndex(int index) const {
-  for (size_t i = 1; i < scenes_.size(); ++i)
-    if (scenes_[i]->build_index_ == index && index >= 0) return scenes_[i].get();
-  return nullptr;
-}
-
-Scene* Engine::GetSceneByName(const std::string& name) const {
-  for (size_t i = 1; i < scenes_.size(); ++i)
-    if (scenes_[i]->name_ == name) return scenes_[i].get();
-  return nullptr;
-}
-
-Scene& Engine::CreateScene(const std::string& name) {
-  auto owned = std::make_unique<Scene>();
-  Scene& scene = *owned;
-  scene.engine_ = this;
-  scene.name_ = name;
-  scene.build_index_ = -1;
-  scene.handle_ = next_scene_handle_++;
-  scene.loaded_ = true;
-  scenes_.push_back(std::move(owned));
-  if (!active_scene_) active_scene_ = &scene;
-  return scene;
-}
-
 // ---- Delayed calls -------------------------------------------------------------
 
-void Engine::RunInvokes() {
+void Engine::Impl::AddInvoke(Behaviour& owner, std::string name, std::function<void()> fn,
+                             float delay, float rate) {
+  invokes_.push_back({&owner, std::move(name), std::move(fn), time_.time + std::max(0.f, delay),
+                      rate, time_.frameCount, false});
+  ++owner.invoke_count_;
+}
+
+void Engine::Impl::RunInvokes() {
   size_t n = invokes_.size();
   bool any_done = false;
   for (size_t i = 0; i < n; ++i) {
@@ -876,7 +703,7 @@ void Engine::RunInvokes() {
   if (any_done) std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled; });
 }
 
-void Engine::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
+void Engine::Impl::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
   if (owner.invoke_count_ == 0) return;
   for (auto& p : invokes_)
     if (!p.cancelled && p.owner == &owner && (all || p.name == name)) {
@@ -885,7 +712,7 @@ void Engine::CancelInvokes(Behaviour& owner, std::string_view name, bool all) {
     }
 }
 
-bool Engine::IsInvoking(const Behaviour& owner, std::string_view name, bool any) const {
+bool Engine::Impl::IsInvoking(const Behaviour& owner, std::string_view name, bool any) const {
   if (owner.invoke_count_ == 0) return false;
   for (auto& p : invokes_)
     if (!p.cancelled && p.owner == &owner && (any || p.name == name)) return true;
@@ -900,7 +727,9 @@ void Application::Quit() {
 bool Application::isPlaying() { return Engine::CurrentOrNull() != nullptr; }
 std::string Application::persistentDataPath() { return Engine::Current().options().data_dir; }
 int Application::targetFrameRate() { return Engine::Current().time().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().time().targetFrameRate = fps; }
+void Application::SetTargetFrameRate(int fps) {
+  Engine::Current().impl_->time_.targetFrameRate = fps;
+}
 std::string Application::version() { return "0.1.0"; }
 std::string Application::systemLanguage() {
   const char* lang = std::getenv("LANG");
@@ -914,5 +743,84 @@ std::string Application::systemLanguage() {
     if (l.rfind(code, 0) == 0) return name;
   return "English";
 }
+
+// ---- The public face -------------------------------------------------------------
+
+const EngineOptions& Engine::options() const { return impl_->options_; }
+void Engine::Frame(double unscaled_dt) { impl_->Frame(unscaled_dt); }
+void Engine::RaisePause(bool paused) { impl_->RaisePause(paused); }
+void Engine::Quit() { impl_->Quit(); }
+bool Engine::quit_requested() const { return impl_->quit_requested_; }
+bool Engine::stopped() const { return impl_->stopped_; }
+int Engine::AddHook(Phase phase, std::function<void()> fn, int order) {
+  return impl_->AddHook(phase, std::move(fn), order);
+}
+void Engine::RemoveHook(int id) { impl_->RemoveHook(id); }
+
+Service* Engine::FindServiceOfType(std::type_index type) {
+  auto it = impl_->services_.find(type);
+  return it == impl_->services_.end() ? nullptr : it->second.get();
+}
+void Engine::AddService(std::type_index type, std::unique_ptr<Service> service) {
+  impl_->services_.emplace(type, std::move(service));
+  impl_->service_order_.push_back(type);
+}
+
+const TimeState& Engine::time() const { return impl_->time_; }
+const InputState& Engine::input() const { return impl_->input_; }
+InputInjector& Engine::inputInjector() { return impl_->input_.injector(); }
+ScreenState& Engine::screen() { return impl_->screen_; }
+FrameQueue& Engine::queue() { return impl_->queue_; }
+SettingsStore* Engine::settings() { return impl_->settings_.get(); }
+double Engine::clock() const { return impl_->clock_.load(); }
+WallClockSource& Engine::wallClock() { return impl_->wall_clock_; }
+
+void Engine::SetBuildList(BuildList list) { impl_->SetBuildList(std::move(list)); }
+const BuildList& Engine::buildList() const { return impl_->build_list_; }
+int Engine::BuildIndexOf(const std::string& name) const { return impl_->BuildIndexOf(name); }
+std::shared_ptr<AsyncOperation> Engine::LoadScene(const std::string& name, LoadSceneMode mode,
+                                                  bool async) {
+  return impl_->LoadScene(name, mode, async);
+}
+std::shared_ptr<AsyncOperation> Engine::LoadScene(int build_index, LoadSceneMode mode, bool async) {
+  return impl_->LoadScene(build_index, mode, async);
+}
+std::shared_ptr<AsyncOperation> Engine::UnloadScene(int build_index) {
+  return impl_->UnloadScene(build_index);
+}
+std::shared_ptr<AsyncOperation> Engine::UnloadScene(const std::string& name) {
+  return impl_->UnloadScene(name);
+}
+Scene* Engine::LoadSceneNow(int build_index, LoadSceneMode mode) {
+  return impl_->LoadSceneNow(build_index, mode);
+}
+Scene* Engine::activeScene() const { return impl_->active_scene_; }
+bool Engine::SetActiveScene(Scene* scene) { return impl_->SetActiveScene(scene); }
+Scene& Engine::keptScene() { return *impl_->kept_scene_; }
+std::vector<Scene*> Engine::loadedScenes() const { return impl_->loadedScenes(); }
+Scene* Engine::GetSceneByBuildIndex(int build_index) const {
+  return impl_->GetSceneByBuildIndex(build_index);
+}
+Scene* Engine::GetSceneByName(const std::string& name) const { return impl_->GetSceneByName(name); }
+Scene& Engine::CreateScene(const std::string& name) { return impl_->CreateScene(name); }
+void Engine::KeepAcrossLoads(GameObject& object) { impl_->KeepAcrossLoads(object); }
+
+GameObject& Engine::CreateObject(Scene& scene, std::string name, Transform* parent, bool rect) {
+  return impl_->CreateObject(scene, std::move(name), parent, rect);
+}
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  return impl_->Instantiate(prefab, parent);
+}
+GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  return impl_->Instantiate(prefab, position, rotation, parent);
+}
+void Engine::Destroy(Object* object, float delay) { impl_->Destroy(object, delay); }
+void Engine::DestroyImmediate(Object* object) { impl_->DestroyImmediate(object); }
+void Engine::ForEachObject(const std::function<bool(GameObject&)>& fn, bool include_inactive) {
+  impl_->ForEachObject(fn, include_inactive);
+}
+size_t Engine::objectCount() const { return impl_->objects_.size(); }
+uint64_t Engine::seed() const { return impl_->options_.seed; }
 
 }  // namespace engine

@@ -22,10 +22,8 @@
 // Find order: scenes in the order they were loaded, the kept-objects scene
 // last; within a scene, roots in order, each object before its children
 // (depth first, children in sibling order).
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +34,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "engine/time/wall_clock.h"
 
 namespace engine {
 
@@ -94,7 +93,7 @@ class Engine {
   static Engine& Current();
   static Engine* CurrentOrNull();
 
-  const EngineOptions& options() const { return options_; }
+  const EngineOptions& options() const;
 
   // Runs one frame of `unscaled_dt` real seconds.
   void Frame(double unscaled_dt);
@@ -103,40 +102,47 @@ class Engine {
   void RaisePause(bool paused);
   // Ends the run at the end of this frame: pause(true), quit event, commit.
   void Quit();
-  bool quit_requested() const { return quit_requested_; }
-  bool stopped() const { return stopped_; }
+  bool quit_requested() const;
+  bool stopped() const;
 
   // Phase hooks for modules; a lower order runs first within a phase.
   int AddHook(Phase phase, std::function<void()> fn, int order = 0);
   void RemoveHook(int id);
 
+  // Services are reached one way, through their engine: GetService makes the
+  // service on first use, FindService only finds it. Static facades (Time,
+  // Input, Physics2D, ...) reach the current engine's.
   template <typename T>
   T& GetService() {
-    auto it = services_.find(typeid(T));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto s = std::make_unique<T>(*this);
-    T& ref = *s;
-    services_.emplace(typeid(T), std::move(s));
-    service_order_.push_back(typeid(T));
+    if (Service* s = FindServiceOfType(typeid(T))) return static_cast<T&>(*s);
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    AddService(typeid(T), std::move(made));
     return ref;
   }
   template <typename T>
   T* FindService() {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return static_cast<T*>(FindServiceOfType(typeid(T)));
   }
 
-  TimeState& time() { return time_; }
-  InputState& input() { return input_; }
-  ScreenState& screen() { return screen_; }
-  FrameQueue& queue() { return queue_; }
-  SettingsStore* settings() { return settings_.get(); }
+  // Time, read only: it changes through the Time facade (time scale, fixed
+  // step) and Application (frame rate).
+  const TimeState& time() const;
+  // This frame's input, read only; backends, tests and virtual controls feed
+  // input through the injector, applied at the start of the next frame.
+  const InputState& input() const;
+  InputInjector& inputInjector();
+  ScreenState& screen();
+  FrameQueue& queue();
+  SettingsStore* settings();
   // Unscaled seconds since start; safe to read from any thread.
-  double clock() const { return clock_.load(); }
+  double clock() const;
+  // The date and time of day (see WallClock); frame thread only.
+  WallClockSource& wallClock();
 
   // Scenes.
   void SetBuildList(BuildList list);
-  const BuildList& buildList() const { return build_list_; }
+  const BuildList& buildList() const;
   int BuildIndexOf(const std::string& name) const;
   std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode,
                                             bool async);
@@ -145,9 +151,9 @@ class Engine {
   std::shared_ptr<AsyncOperation> UnloadScene(const std::string& name);
   // Loads and builds a scene now (used at boot and by tests).
   Scene* LoadSceneNow(int build_index, LoadSceneMode mode);
-  Scene* activeScene() const { return active_scene_; }
+  Scene* activeScene() const;
   bool SetActiveScene(Scene* scene);
-  Scene& keptScene() { return *kept_scene_; }
+  Scene& keptScene();
   // Loaded scenes in load order (not the kept-objects scene).
   std::vector<Scene*> loadedScenes() const;
   Scene* GetSceneByBuildIndex(int build_index) const;
@@ -168,10 +174,10 @@ class Engine {
   void DestroyImmediate(Object* object);
   // Visits objects in find order; stop by returning false.
   void ForEachObject(const std::function<bool(GameObject&)>& fn, bool include_inactive);
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const;
 
   // Random source of this run (seeded from the options).
-  uint64_t seed() const { return options_.seed; }
+  uint64_t seed() const;
 
   // Authoring scope: objects and components made inside it get Awake and
   // OnEnable only when the outermost scope ends, after every recipe value is set.
@@ -185,123 +191,20 @@ class Engine {
   };
 
  private:
+  // The machinery, in engine/core/engine_impl.h (for the engine's own code).
+  struct Impl;
   friend class GameObject;
   friend class Behaviour;
   friend class Transform;
   friend class Scene;
-  friend struct WaitAwaiter;
-  friend struct ConditionAwaiter;
-  friend struct Routine::promise_type;
+  friend class Time;
+  friend class Input;
+  friend class Application;
 
-  struct SceneRequest {
-    enum Kind { Load, Unload } kind;
-    int build_index;
-    LoadSceneMode mode;
-    std::shared_ptr<AsyncOperation> op;
-    bool async;
-  };
-  struct PendingInvoke {
-    Behaviour* owner;
-    std::string name;
-    std::function<void()> fn;
-    double due;
-    double rate;  // < 0: once
-    uint64_t frame;
-    bool cancelled;
-  };
-  struct Hook {
-    int id;
-    int order;
-    std::function<void()> fn;
-  };
-  struct DelayedDestroy {
-    std::weak_ptr<LifeToken> target;
-    double due;
-  };
+  Service* FindServiceOfType(std::type_index type);
+  void AddService(std::type_index type, std::unique_ptr<Service> service);
 
-  // Lifecycle plumbing.
-  void OnComponentAttached(Component& c);
-  void Awaken(GameObject& go);  // first activation: Awake + OnEnable
-  void EnableBehaviour(Behaviour& b);
-  void DisableBehaviour(Behaviour& b);
-  void ActivateHierarchy(GameObject& go);
-  // Behaviours on active objects that have had Awake, in find order.
-  std::vector<Ref<Behaviour>> AwokenBehaviours();
-  void DeactivateHierarchy(GameObject& go);
-  void RecomputeActive(GameObject& go);
-  void AddToPhases(Behaviour& b);
-  void RemoveFromPhases(Behaviour& b);
-  void QueueDestroy(Object* object);
-  void DestroyNow(GameObject& go);
-  void DestroyComponentNow(Component& c);
-  void FlushDestroyQueue();
-  void RunDelayedDestroys();
-  void RunStarts();
-  void DispatchUpdate(std::vector<Behaviour*>& list, int phase_index);
-  void RunHooks(Phase phase);
-  void ApplySceneRequests();
-  void ApplyLoad(int build_index, LoadSceneMode mode);
-  void UnloadNow(Scene& scene);
-  void RemoveRoot(Transform& t);
-  void AddRoot(Scene& scene, Transform& t, int index = -1);
-  void MoveToScene(GameObject& go, Scene& scene);
-  void VisitDepthFirst(Transform& t, const std::function<bool(GameObject&)>& fn,
-                       bool include_inactive, bool& go_on);
-
-  // Routines.
-  RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
-  void StopRoutine(RoutineHandle handle);
-  void StopRoutinesOf(Behaviour& owner);
-  void ResumeRoutines(uint32_t kinds_mask);
-  void Resume(RoutineTask& task);
-  void DestroyTask(RoutineTask* task);
-  void CompactRoutines();
-  void LeaveWait(RoutineTask& task);
-  RoutineTask* current_task_ = nullptr;
-  static constexpr int kWaitKinds = static_cast<int>(WaitKind::Done) + 1;
-  RoutineClock routine_clock_;
-
-  // Delayed calls.
-  void RunInvokes();
-  void CancelInvokes(Behaviour& owner, std::string_view name, bool all);
-  bool IsInvoking(const Behaviour& owner, std::string_view name, bool any) const;
-
-  EngineOptions options_;
-  Engine* previous_ = nullptr;
-  TimeState time_;
-  InputState input_;
-  ScreenState screen_;
-  FrameQueue queue_;
-  std::unique_ptr<SettingsStore> settings_;
-  std::atomic<double> clock_{0};
-
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order; [0] is the kept scene
-  Scene* kept_scene_ = nullptr;
-  Scene* active_scene_ = nullptr;
-  int next_scene_handle_ = 1;
-  BuildList build_list_;
-  std::vector<SceneRequest> scene_requests_;
-
-  int build_depth_ = 0;
-  std::vector<GameObject*> built_objects_;
-  std::vector<Behaviour*> pending_start_;
-  std::vector<Behaviour*> phase_lists_[3];  // update, late, fixed
-  bool phase_dirty_[3] = {false, false, false};
-  // Weak: a queued object may go earlier with its scene or its parent.
-  std::vector<std::weak_ptr<LifeToken>> destroy_queue_;
-  std::vector<DelayedDestroy> delayed_destroys_;
-  std::vector<PendingInvoke> invokes_;
-  std::vector<RoutineTask*> routines_;
-  bool routines_dirty_ = false;
-  uint64_t next_routine_id_ = 1;
-  std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
-  int next_hook_id_ = 1;
-  std::map<std::type_index, std::unique_ptr<Service>> services_;
-  std::vector<std::type_index> service_order_;
-  bool quit_requested_ = false;
-  bool stopped_ = false;
-  bool tearing_down_ = false;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Finding components by type, in find order. Inactive objects are skipped

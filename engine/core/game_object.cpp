@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_impl.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -16,12 +17,27 @@ bool Component::CompareTag(std::string_view tag) const { return game_object_->Co
 
 Behaviour::~Behaviour() = default;
 
+uint64_t Behaviour::WatchDisable(std::function<void()> fn) {
+  disable_watchers_.emplace_back(++next_disable_watch_, std::move(fn));
+  return next_disable_watch_;
+}
+
+void Behaviour::UnwatchDisable(uint64_t key) {
+  std::erase_if(disable_watchers_, [key](const auto& w) { return w.first == key; });
+}
+
+void Behaviour::RunDisableWatchers() {
+  auto watchers = std::move(disable_watchers_);
+  disable_watchers_.clear();
+  for (auto& w : watchers) w.second();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   GameObject& go = gameObject();
   if (!awoken_ || !go.activeInHierarchy()) return;
-  Engine& e = go.engine();
+  Engine::Impl& e = *go.engine().impl_;
   if (enabled)
     e.EnableBehaviour(*this);
   else
@@ -31,39 +47,39 @@ void Behaviour::SetEnabled(bool enabled) {
 void Behaviour::DropPhase(int phase) {
   bool& drop = phase == 0 ? drop_update_ : (phase == 1 ? drop_late_ : drop_fixed_);
   drop = true;
-  gameObject().engine().RemoveFromPhases(*this);
-  if (enabled_called_) gameObject().engine().AddToPhases(*this);  // back into the phases it keeps
+  Engine::Impl& e = *gameObject().engine().impl_;
+  e.RemoveFromPhases(*this);
+  if (enabled_called_) e.AddToPhases(*this);  // back into the phases it keeps
 }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-  return gameObject().engine().StartRoutine(*this, std::move(routine));
+  return gameObject().engine().impl_->StartRoutine(*this, std::move(routine));
 }
-void Behaviour::StopRoutine(RoutineHandle handle) { gameObject().engine().StopRoutine(handle); }
-void Behaviour::StopAllRoutines() { gameObject().engine().StopRoutinesOf(*this); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+  gameObject().engine().impl_->StopRoutine(handle);
+}
+void Behaviour::StopAllRoutines() { gameObject().engine().impl_->StopRoutinesOf(*this); }
 
 void Behaviour::Invoke(std::string name, std::function<void()> fn, float delay) {
-  Engine& e = gameObject().engine();
-  e.invokes_.push_back({this, std::move(name), std::move(fn), e.time().time + std::max(0.f, delay),
-                        -1, e.time().frameCount, false});
-  ++invoke_count_;
+  gameObject().engine().impl_->AddInvoke(*this, std::move(name), std::move(fn), delay, -1);
 }
 void Behaviour::InvokeRepeating(std::string name, std::function<void()> fn, float delay,
                                 float rate) {
-  Engine& e = gameObject().engine();
-  e.invokes_.push_back({this, std::move(name), std::move(fn), e.time().time + std::max(0.f, delay),
-                        std::max(0.f, rate), e.time().frameCount, false});
-  ++invoke_count_;
+  gameObject().engine().impl_->AddInvoke(*this, std::move(name), std::move(fn), delay,
+                                         std::max(0.f, rate));
 }
 void Behaviour::CancelInvoke(std::string_view name) {
-  gameObject().engine().CancelInvokes(*this, name, false);
+  gameObject().engine().impl_->CancelInvokes(*this, name, false);
 }
-void Behaviour::CancelInvoke() { gameObject().engine().CancelInvokes(*this, {}, true); }
+void Behaviour::CancelInvoke() { gameObject().engine().impl_->CancelInvokes(*this, {}, true); }
 bool Behaviour::IsInvoking(std::string_view name) const {
-  return gameObject().engine().IsInvoking(*this, name, false);
+  return gameObject().engine().impl_->IsInvoking(*this, name, false);
 }
-bool Behaviour::IsInvoking() const { return gameObject().engine().IsInvoking(*this, {}, true); }
+bool Behaviour::IsInvoking() const {
+  return gameObject().engine().impl_->IsInvoking(*this, {}, true);
+}
 
 void Behaviour::OnMessage(std::string name, MessageHandler handler) {
   messages_.emplace_back(std::move(name), std::move(handler));
@@ -225,7 +241,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   Vector3 pos = position();
   Quaternion rot = rotation();
   Vector3 scale = lossyScale();
-  Engine& e = gameObject().engine();
+  Engine::Impl& e = *gameObject().engine().impl_;
   if (parent_) {
     std::erase(parent_->children_, this);
   } else {
@@ -316,7 +332,7 @@ Rect RectTransform::WorldRect() const {
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
-  engine_->RecomputeActive(*this);
+  engine_->impl_->RecomputeActive(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -327,10 +343,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->game_object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  engine_->OnComponentAttached(ref);
+  engine_->impl_->OnComponentAttached(ref);
 }
 
-void GameObject::SendMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {
+void GameObject::SendMessage(std::string_view name, const std::any& arg,
+                             SendMessageOptions options) {
   std::string wanted(name);
   std::string own_name = name_;  // handlers may destroy this object at once
   // Copy: a handler may add, remove or destroy components.
@@ -344,7 +361,8 @@ void GameObject::SendMessage(std::string_view name, const std::any& arg, SendMes
     Log::Errorf("SendMessage ", wanted, " has no receiver on '", own_name, "'");
 }
 
-void GameObject::BroadcastMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {
+void GameObject::BroadcastMessage(std::string_view name, const std::any& arg,
+                                  SendMessageOptions options) {
   std::string wanted(name);
   std::string own_name = name_;
   std::vector<Ref<Behaviour>> behaviours;

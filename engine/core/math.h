@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -285,6 +286,14 @@ inline float SmoothStep(float a, float b, float t) {
   t = Clamp01(t);
   t = t * t * (3 - 2 * t);
   return a + (b - a) * t;
+}
+// a + b held at the ends of the int range instead of wrapping: for amounts
+// that are stored or earned (coins, scores, counters), which must never wrap.
+constexpr int AddSaturated(int a, int b) {
+  long long sum = static_cast<long long>(a) + b;
+  return sum > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+         : sum < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                 : static_cast<int>(sum);
 }
 // Round half to even, as the platform's rounding of shown numbers does.
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }

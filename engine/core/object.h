@@ -5,20 +5,43 @@
 // Engine (grouped by scene); everything else holds a Ref<T>, which reads as
 // empty once its object has been destroyed. Destruction is deferred to the
 // end of the frame (Object::Destroy), after a delay, or immediate where asked.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class Object;
+// Shared by an object and its handles; expires when the object is freed.
 struct LifeToken {
   Object* object;
+  // Called once as the object is freed (listeners it owns drop themselves);
+  // each is removed by its key when what it watches goes first.
+  std::vector<std::pair<uint64_t, std::function<void()>>> watchers;
+  uint64_t next_watch = 0;
+
+  uint64_t Watch(std::function<void()> fn) {
+    watchers.emplace_back(++next_watch, std::move(fn));
+    return next_watch;
+  }
+  void Unwatch(uint64_t key) {
+    std::erase_if(watchers, [key](const auto& w) { return w.first == key; });
+  }
 };
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
-  virtual ~Object() = default;
+  Object() : life_(std::make_shared<LifeToken>(LifeToken{this, {}, 0})) {}
+  virtual ~Object() {
+    if (life_->watchers.empty()) return;
+    auto watchers = std::move(life_->watchers);
+    life_->watchers.clear();
+    for (auto& w : watchers) w.second();
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
@@ -40,6 +63,9 @@ class Object {
 };
 
 // A weak handle: empty once the object is destroyed.
+//
+// A handle converts to a handle of a base class; the other way takes
+// RefCast, which checks the object's type.
 template <typename T>
 class Ref {
  public:
@@ -47,7 +73,7 @@ class Ref {
   Ref(std::nullptr_t) {}              // NOLINT
   Ref(T* object) { Reset(object); }   // NOLINT
   Ref(T& object) { Reset(&object); }  // NOLINT
-  template <typename U>
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT
 
   T* get() const { return life_.expired() ? nullptr : ptr_; }
@@ -69,5 +95,11 @@ class Ref {
   T* ptr_ = nullptr;
   std::weak_ptr<LifeToken> life_;
 };
+
+// The object of `ref` as a T when it is one (checked); empty otherwise.
+template <typename T, typename U>
+Ref<T> RefCast(const Ref<U>& ref) {
+  return Ref<T>(dynamic_cast<T*>(ref.get()));
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_impl.h"
 
 namespace engine {
 
@@ -66,18 +67,24 @@ void InputState::BeginFrame() {
   }
 
   // Apply queued events. A release of something pressed this very frame waits
-  // for the next frame, so a press and its release are never seen as one.
-  std::set<int> began_touches;
+  // for the next frame, so a press and its release are never seen as one. A
+  // pointer that moves after its button or finger went down or up this frame
+  // waits too, so the frame sees each press and release where it happened (a
+  // flick that starts moving at once, or a mouse still moving as its button
+  // comes up, is not seen at its later position).
+  std::set<int> began_touches, ended_touches;
   std::array<bool, 3> pressed_now{};
+  bool mouse_changed = false;  // a mouse button went down or up this frame
   std::set<int> keys_pressed_now;
   // Once one device's event waits, its later events wait too (their order is kept);
-  // other devices go on.
+  // other devices go on. The mouse's position and buttons are one device.
   std::set<std::pair<int, int>> waiting;  // (device kind, id)
   std::vector<RawEvent> later;            // empty vectors never allocate
   auto device = [](const RawEvent& e) {
     switch (e.kind) {
+      case RawEvent::MouseMove:
       case RawEvent::MouseButton:
-        return std::make_pair(1, e.id);
+        return std::make_pair(1, 0);
       case RawEvent::TouchDown:
       case RawEvent::TouchMove:
       case RawEvent::TouchUp:
@@ -94,6 +101,10 @@ void InputState::BeginFrame() {
     bool defer = waiting.count(device(e)) > 0;
     if (!defer) switch (e.kind) {
         case RawEvent::MouseMove:
+          if (mouse_changed) {
+            defer = true;
+            break;
+          }
           mouse_ = {e.v.x, e.v.y};
           break;
         case RawEvent::MouseButton:
@@ -102,6 +113,7 @@ void InputState::BeginFrame() {
             if (!held_[e.id]) {
               down_[e.id] = true;
               pressed_now[e.id] = true;
+              mouse_changed = true;
             }
             held_[e.id] = true;
           } else {
@@ -109,7 +121,10 @@ void InputState::BeginFrame() {
               defer = true;
               break;
             }
-            if (held_[e.id]) up_[e.id] = true;
+            if (held_[e.id]) {
+              up_[e.id] = true;
+              mouse_changed = true;
+            }
             held_[e.id] = false;
           }
           break;
@@ -117,6 +132,10 @@ void InputState::BeginFrame() {
           scroll_ += Vector2{e.v.x, e.v.y};
           break;
         case RawEvent::TouchDown: {
+          if (ended_touches.count(e.id)) {
+            defer = true;  // the finger's last touch ends this frame; the new one starts next
+            break;
+          }
           Touch t;
           t.fingerId = e.id;
           t.phase = TouchPhase::Began;
@@ -126,6 +145,10 @@ void InputState::BeginFrame() {
           break;
         }
         case RawEvent::TouchMove: {
+          if (began_touches.count(e.id)) {
+            defer = true;
+            break;
+          }
           auto it = real_touches_.find(e.id);
           if (it == real_touches_.end()) break;
           Vector2 p{e.v.x, e.v.y};
@@ -146,6 +169,7 @@ void InputState::BeginFrame() {
           it->second.deltaPosition += p - it->second.position;
           it->second.position = p;
           it->second.phase = e.kind == RawEvent::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+          ended_touches.insert(e.id);
           break;
         }
         case RawEvent::Key: {
@@ -183,29 +207,52 @@ void InputState::BeginFrame() {
   }
   for (RawEvent& e : later) queue_.push_back(std::move(e));
 
-  // Touch list: real touches in finger order, else the mouse as touch 0.
+  if (accelerometerFromArrowKeys) acceleration_ = ArrowKeyTilt();
+
+  // Touch list: real touches in finger order, else the mouse's touches.
   touches_.clear();
   for (auto& [id, t] : real_touches_) touches_.push_back(t);
+  touches_from_mouse_ = false;
   if (touches_.empty() && mouseDrivesTouch) {
-    Touch t;
-    t.fingerId = 0;
-    t.position = t.rawPosition = mouse_;
-    t.deltaPosition = mouse_ - last_mouse_;
-    if (down_[0]) {
-      t.phase = TouchPhase::Began;
-      t.deltaPosition = {};
-      mouse_touch_active_ = true;
-      touches_.push_back(t);
-    } else if (up_[0] && mouse_touch_active_) {
-      t.phase = TouchPhase::Ended;
-      mouse_touch_active_ = false;
-      touches_.push_back(t);
-    } else if (held_[0] && mouse_touch_active_) {
-      t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
-      touches_.push_back(t);
-    }
+    AddMouseTouch(0, mouse_touches_[0], held_[1]);
+    AddMouseTouch(1, mouse_touches_[1], false);
+    touches_from_mouse_ = !touches_.empty();
   }
   if (!multiTouchEnabled && touches_.size() > 1) touches_.resize(1);
+}
+
+void InputState::AddMouseTouch(int button, MouseTouch& mt, bool hold_still) {
+  Touch t;
+  t.fingerId = button;
+  if (down_[button]) {
+    t.phase = TouchPhase::Began;
+    mt.active = true;
+    mt.position = mouse_;
+  } else if (mt.active && (up_[button] || held_[button])) {
+    Vector2 p = hold_still ? mt.position : mouse_;
+    t.deltaPosition = p - mt.position;
+    mt.position = p;
+    if (up_[button]) {
+      t.phase = TouchPhase::Ended;
+      mt.active = false;
+    } else {
+      t.phase = t.deltaPosition.SqrMagnitude() > 0 ? TouchPhase::Moved : TouchPhase::Stationary;
+    }
+  } else {
+    return;
+  }
+  t.position = t.rawPosition = mt.position;
+  touches_.push_back(t);
+}
+
+Vector3 InputState::ArrowKeyTilt() const {
+  Vector3 v;
+  if (GetKey(KeyCode::LeftArrow)) v.x -= 1;
+  if (GetKey(KeyCode::RightArrow)) v.x += 1;
+  if (GetKey(KeyCode::UpArrow)) v.y += 1;
+  if (GetKey(KeyCode::DownArrow)) v.y -= 1;
+  if (v.SqrMagnitude() == 0) return {0, -1, 0};
+  return v.Normalized();
 }
 
 float InputState::GetAxis(const std::string& name) const {
@@ -225,7 +272,7 @@ float InputState::GetAxis(const std::string& name) const {
 }
 
 namespace {
-InputState& In() { return Engine::Current().input(); }
+const InputState& In() { return Engine::Current().input(); }
 ScreenState& Sc() { return Engine::Current().screen(); }
 }  // namespace
 
@@ -236,9 +283,15 @@ Touch Input::GetTouch(int i) {
 }
 bool Input::touchSupported() { return In().touchSupported; }
 bool Input::multiTouchEnabled() { return In().multiTouchEnabled; }
-void Input::SetMultiTouchEnabled(bool on) { In().multiTouchEnabled = on; }
+void Input::SetMultiTouchEnabled(bool on) {
+  Engine::Current().impl_->input_.multiTouchEnabled = on;
+}
 bool Input::mouseDrivesTouch() { return In().mouseDrivesTouch; }
-void Input::SetMouseDrivesTouch(bool on) { In().mouseDrivesTouch = on; }
+void Input::SetMouseDrivesTouch(bool on) { Engine::Current().impl_->input_.mouseDrivesTouch = on; }
+bool Input::accelerometerFromArrowKeys() { return In().accelerometerFromArrowKeys; }
+void Input::SetAccelerometerFromArrowKeys(bool on) {
+  Engine::Current().impl_->input_.accelerometerFromArrowKeys = on;
+}
 bool Input::GetMouseButton(int b) { return In().GetMouseButton(b); }
 bool Input::GetMouseButtonDown(int b) { return In().GetMouseButtonDown(b); }
 bool Input::GetMouseButtonUp(int b) { return In().GetMouseButtonUp(b); }

@@ -129,14 +129,26 @@ class InputState {
   void BeginFrame();
   InputInjector& injector() { return injector_; }
 
-  // Touches (real ones, plus touch 0 from the mouse when mouse-drives-touch is on).
+  // Touches: the real ones, or, with none and mouse-drives-touch on, the
+  // ones the mouse makes (see mouseDrivesTouch).
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int i) const { return touches_.at(i); }
   const std::vector<Touch>& touches() const { return touches_; }
+  // Whether this frame's touches are the mouse's (none real).
+  bool touchesFromMouse() const { return touches_from_mouse_; }
   bool touchSupported = true;
   bool multiTouchEnabled = true;
-  // When set, the left mouse button and position drive touch 0.
+  // When set, the left mouse button drives touch 0 at the pointer, and the
+  // right button touch 1: it begins at the pointer, follows it while held
+  // and ends on release. While the right button is held, a held touch 0
+  // stays where it was, so the two fingers part as the mouse moves; once it
+  // is released, touch 0 follows the pointer again.
   bool mouseDrivesTouch = true;
+  // When set, the arrow keys stand in for the accelerometer: with none held
+  // it reads (0, -1, 0), a phone held upright; the held arrows tilt it
+  // toward their sides (left -x, right +x, up +y, down -y), at 1 g.
+  // Injected readings are ignored while it is on.
+  bool accelerometerFromArrowKeys = false;
 
   bool GetMouseButton(int b) const { return b >= 0 && b < 3 && held_[b]; }
   bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && down_[b]; }
@@ -185,7 +197,15 @@ class InputState {
   std::set<KeyCode> keys_held_, keys_down_, keys_up_;
   std::map<std::string, float> axes_;
   Vector3 acceleration_{0, 0, -1};
-  bool mouse_touch_active_ = false;
+  // The mouse's touches: whether each is down, and where it was last frame.
+  struct MouseTouch {
+    bool active = false;
+    Vector2 position;
+  };
+  void AddMouseTouch(int button, MouseTouch& touch, bool hold_still);
+  Vector3 ArrowKeyTilt() const;
+  MouseTouch mouse_touches_[2];
+  bool touches_from_mouse_ = false;
 };
 
 // Screen size and density; the window or the harness sets them.
@@ -211,6 +231,9 @@ class Input {
   static void SetMultiTouchEnabled(bool on);
   static bool mouseDrivesTouch();
   static void SetMouseDrivesTouch(bool on);
+  // The arrow keys standing in for the accelerometer (see InputState).
+  static bool accelerometerFromArrowKeys();
+  static void SetAccelerometerFromArrowKeys(bool on);
   static bool GetMouseButton(int b);
   static bool GetMouseButtonDown(int b);
   static bool GetMouseButtonUp(int b);

@@ -5,12 +5,14 @@
 #include <map>
 #include <mutex>
 
+#include "engine/log/line_file.h"
+
 namespace engine {
 namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::FILE* file = nullptr;
+  LineFile file;
   LogLevel console = LogLevel::Info;
   std::map<int, std::function<void(LogLevel, std::string_view)>> sinks;
   int next_sink = 1;
@@ -46,19 +48,35 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
                  message.data());
   }
-  if (s.file) {
-    std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
-                 message.data());
-    std::fflush(s.file);
+  if (s.file.isOpen()) {
+    // Whole lines only: a line that cannot be written (a full disk) is left out.
+    std::string line = std::string("[") + LevelName(level) + "] ";
+    line.append(message);
+    s.file.Append(line);
   }
   for (auto& [id, sink] : s.sinks) sink(level, message);
+}
+
+std::string Log::Quote(std::string_view outside, size_t max_chars) {
+  std::string out = "\"";
+  for (char c : outside.substr(0, max_chars)) {
+    auto u = static_cast<unsigned char>(c);
+    out += (u >= 0x20 && u < 0x7f) ? c : '?';
+  }
+  out += '"';
+  if (outside.size() > max_chars) {
+    out.insert(out.size() - 1, "...");
+    out += " (" + std::to_string(outside.size()) + " bytes)";
+  }
+  return out;
 }
 
 void Log::SetFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  s.file.Close();
+  if (!path.empty() && !s.file.Open(path))
+    std::fprintf(stderr, "[error] cannot open the log file %s\n", path.c_str());
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

@@ -39,6 +39,14 @@ class Log {
     return s.str();
   }
 
+  // Outside data (a stored value, a file's text, an outside client's answer) as a log
+  // line quotes it: in double quotes, at most `max_chars` characters of it with anything
+  // unprintable as '?', and past that "..." and the whole text's length, so that no stored
+  // or read value can make a log line long.
+  //   Log::Warningf("stored language code ", Log::Quote(code), " is not offered");
+  static constexpr size_t kQuotedChars = 40;
+  static std::string Quote(std::string_view outside, size_t max_chars = kQuotedChars);
+
   // Also writes to DIR/log.txt (appending); an empty string closes the file.
   static void SetFile(const std::string& path);
   // Lines below this level are not written to stderr (the file and sinks get all).

@@ -306,16 +306,14 @@ ColliderDistance2D Collider2D::Distance(const Collider2D& other) const {
 bool Collider2D::IsTouching(const Collider2D& other) const {
   if (!world_) return false;
   auto& impl = world_->impl();
-  uint64_t a = id_, b = other.id_;
-  if (a > b) std::swap(a, b);
-  auto* p = impl.FindPair((a << 32) | b);
+  auto* p = impl.contacts.Find(*this, other);
   return p && !p->dead && impl.Touching(*p);
 }
 
 bool Collider2D::IsTouchingLayers(int layerMask) const {
   if (!world_) return false;
   auto& impl = world_->impl();
-  for (auto& p : impl.pairs) {
+  for (auto& p : impl.contacts.pairs()) {
     if (p.dead || (p.a != this && p.b != this) || !impl.Touching(p)) continue;
     const Collider2D* other = p.a == this ? p.b : p.a;
     if (LayerMask(layerMask).Contains(other->gameObject().layer())) return true;

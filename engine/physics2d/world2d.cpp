@@ -2,7 +2,6 @@
 // dispatch.
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "engine/log/log.h"
 #include "engine/physics2d/world2d_internal.h"
@@ -34,12 +33,6 @@ Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-uint64_t PairKey(const Collider2D& x, const Collider2D& y) {
-  uint64_t a = x.id(), b = y.id();
-  if (a > b) std::swap(a, b);
-  return (a << 32) | b;
-}
-
 }  // namespace
 
 // ---- Construction -----------------------------------------------------------
@@ -53,8 +46,7 @@ Physics2DWorld::Impl::Impl(Physics2DWorld& o)
   def.type = b2_staticBody;
   ground = world.CreateBody(&def);
   for (auto& m : layer_masks) m = 0xFFFFFFFFu;
-  pairs.reserve(64);
-  events.reserve(64);
+  contacts.Reserve(64);
 }
 
 Physics2DWorld::Impl::~Impl() {
@@ -100,12 +92,7 @@ void Physics2DWorld::SetGravity(Vector2 g) {
 }
 uint64_t Physics2DWorld::stepCount() const { return impl_->step; }
 int Physics2DWorld::bodyCount() const { return impl_->world.GetBodyCount() - 1; }
-int Physics2DWorld::contactPairCount() const {
-  int n = 0;
-  for (auto& p : impl_->pairs)
-    if (!p.dead && p.active) ++n;
-  return n;
-}
+int Physics2DWorld::contactPairCount() const { return impl_->contacts.activeCount(); }
 
 void Physics2DWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -151,29 +138,6 @@ bool Physics2DWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   return (layer_masks[la] >> lb) & 1u;
 }
 
-Physics2DWorld::Impl::Pair* Physics2DWorld::Impl::FindPair(uint64_t key) {
-  auto it = pair_index.find(key);
-  return it == pair_index.end() ? nullptr : &pairs[it->second];
-}
-
-Physics2DWorld::Impl::Pair& Physics2DWorld::Impl::GetPair(Collider2D& x, Collider2D& y) {
-  uint64_t key = PairKey(x, y);
-  Pair* p = FindPair(key);
-  if (!p) {
-    pair_index.emplace(key, static_cast<uint32_t>(pairs.size()));
-    pairs.emplace_back();
-    p = &pairs.back();
-  } else if (!p->dead) {
-    return *p;
-  }
-  *p = Pair{};
-  p->key = key;
-  p->a = x.id() < y.id() ? &x : &y;
-  p->b = x.id() < y.id() ? &y : &x;
-  p->trigger = x.isTrigger() || y.isTrigger();
-  return *p;
-}
-
 Vector2 Physics2DWorld::Impl::VelocityAt(const Collider2D& c) const {
   if (c.rigidbody_ && c.rigidbody_->body_) return FromB2(c.rigidbody_->body_->GetLinearVelocity());
   return {};
@@ -183,10 +147,10 @@ void Physics2DWorld::Impl::BeginContact(b2Contact* contact) {
   Collider2D* a = ColliderOf(contact->GetFixtureA());
   Collider2D* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
-  Pair& p = GetPair(*a, *b);
-  if (++p.count == 1 && !p.active && !p.began) {
+  Pair& p = contacts.Get(*a, *b);
+  if (++p.data.count == 1 && !p.active && !p.began) {
     p.began = true;
-    p.rel_velocity = VelocityAt(*p.b) - VelocityAt(*p.a);
+    p.data.rel_velocity = VelocityAt(*p.b) - VelocityAt(*p.a);
   }
 }
 
@@ -194,7 +158,7 @@ void Physics2DWorld::Impl::EndContact(b2Contact* contact) {
   Collider2D* a = ColliderOf(contact->GetFixtureA());
   Collider2D* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
-  if (Pair* p = FindPair(PairKey(*a, *b)); p && !p->dead && p->count > 0) --p->count;
+  if (Pair* p = contacts.Find(*a, *b); p && !p->dead && p->data.count > 0) --p->data.count;
 }
 
 void Physics2DWorld::Impl::SayGoodbye(b2Joint* joint) {
@@ -505,7 +469,7 @@ void Physics2DWorld::Impl::ApplyEffectors() {
     for (Collider2D* c : host.GetComponents<Collider2D>())
       if (c->usedByEffector()) any_flagged = true;
     pushed.clear();
-    for (Pair& p : pairs) {
+    for (Pair& p : contacts.pairs()) {
       if (p.dead || !Touching(p)) continue;
       Collider2D* area = nullptr;
       Collider2D* other = nullptr;
@@ -536,7 +500,7 @@ void Physics2DWorld::Impl::ApplyEffectors() {
 }
 
 void Physics2DWorld::Impl::Simulate(float dt) {
-  if (stepping || dispatching > 0) {
+  if (stepping || contacts.dispatching()) {
     Log::Warning("Physics2D.Simulate: ignored while the world is stepping or reporting contacts");
     return;
   }
@@ -657,18 +621,18 @@ void Physics2DWorld::Impl::OverlapPass() {
                       (d->rigidbody_ && d->rigidbody_->full_kinematic_contacts_);
           if (!full && !c->is_trigger_ && !d->is_trigger_) continue;
           if (!ShouldCollide(f, g)) continue;
-          Pair* existing = FindPair(PairKey(*c, *d));
-          if (existing && !existing->dead && existing->overlap_step == step)
+          Pair* existing = contacts.Find(*c, *d);
+          if (existing && !existing->dead && existing->data.overlap_step == step)
             continue;  // seen from the other side
           if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
                              g->GetBody()->GetTransform()))
             continue;
-          Pair& p = GetPair(*c, *d);
-          p.from_overlap = true;
-          p.overlap_step = step;
+          Pair& p = contacts.Get(*c, *d);
+          p.data.from_overlap = true;
+          p.data.overlap_step = step;
           if (!p.active && !p.began) {
             p.began = true;
-            p.rel_velocity = VelocityAt(*p.b) - VelocityAt(*p.a);
+            p.data.rel_velocity = VelocityAt(*p.b) - VelocityAt(*p.a);
           }
         }
       }
@@ -702,114 +666,28 @@ bool Physics2DWorld::Impl::HasHandlers(Collider2D& c) {
 }
 
 void Physics2DWorld::Impl::Dispatch() {
-  // Phase 1: decide what each pair reports, from its state after the step.
-  events.clear();
-  for (uint32_t i = 0; i < pairs.size(); ++i) {
-    Pair& p = pairs[i];
-    if (p.dead) continue;
-    bool touching = Touching(p);
-    if (!p.active) {
-      if (touching || p.began) {
-        events.push_back({i, EventKind::Enter});
-        p.active = true;
-        if (!touching) {
-          events.push_back({i, EventKind::Exit});
-          p.active = false;
-          p.exit_pending = true;
-        }
-      } else {
-        p.dead = true;
-        pairs_need_compact = true;
-      }
-    } else if (touching) {
-      events.push_back({i, EventKind::Stay});
-    } else {
-      events.push_back({i, EventKind::Exit});
-      p.active = false;
-      p.exit_pending = true;
-    }
-    p.began = false;
-  }
-  // Phase 2: report. Handlers may end pairs (KillPairs reports their exits at
-  // once); such pairs report nothing more here.
-  ++dispatching;
-  std::vector<PendingEvent> list;
-  list.swap(events);
-  for (const PendingEvent& e : list) {
-    Pair& p = pairs[e.pair];
-    if (p.dead) continue;
-    if (e.kind == EventKind::Exit) {
-      if (!p.exit_pending) continue;
-      p.exit_pending = false;
-      Deliver(p, e.kind);
-      p.dead = true;
-      pairs_need_compact = true;
-    } else {
-      Deliver(p, e.kind);
-    }
-  }
-  list.clear();
-  events.swap(list);
-  --dispatching;
-  if (dispatching == 0 && pairs_need_compact) CompactPairs();
-}
-
-void Physics2DWorld::Impl::CompactPairs() {
-  size_t w = 0;
-  for (size_t r = 0; r < pairs.size(); ++r) {
-    if (pairs[r].dead) continue;
-    if (w != r) pairs[w] = pairs[r];
-    ++w;
-  }
-  pairs.resize(w);
-  pair_index.clear();
-  for (uint32_t i = 0; i < pairs.size(); ++i) pair_index.emplace(pairs[i].key, i);
-  pairs_need_compact = false;
+  contacts.Dispatch([this](const Pair& p) { return Touching(p); },
+                    [this](Pair& p, ContactKind kind) { Deliver(p, kind); });
 }
 
 void Physics2DWorld::Impl::KillPairs(Collider2D& c) {
-  for (uint32_t i = 0; i < pairs.size(); ++i) {
-    Pair& p = pairs[i];
-    if (p.dead || (p.a != &c && p.b != &c)) continue;
-    bool report = p.active || p.exit_pending;
-    p.active = false;
-    p.exit_pending = false;
-    if (report) {
-      ++dispatching;
-      Deliver(p, EventKind::Exit);
-      --dispatching;
-    }
-    // Deliver may have grown the table; look the pair up again.
-    Pair& q = pairs[i];
-    q.dead = true;
-    q.a = q.b = nullptr;
-    pairs_need_compact = true;
-  }
-  if (dispatching == 0 && pairs_need_compact) CompactPairs();
+  contacts.Kill(c, [this](Pair& p, ContactKind kind) { Deliver(p, kind); });
 }
 
-void Physics2DWorld::Impl::Deliver(Pair& p, EventKind kind) {
-  Collider2D* a = p.a;
-  Collider2D* b = p.b;
+void Physics2DWorld::Impl::Deliver(Pair& p, ContactKind kind) {
   bool trigger = p.trigger;
-  uint64_t key = p.key;
-  bool ha = HasHandlers(*a), hb = HasHandlers(*b);
-  if (!ha && !hb) return;
-  Ref<Collider2D> ra(a), rb(b);
-  if (ha) DeliverSide(p, *a, *b, kind, trigger);
-  // The first side's handlers may have ended the pair or destroyed a collider.
-  if (!ra || !rb) return;
-  Pair* again = FindPair(key);
-  if (!again || again->a != a) return;
-  if (kind != EventKind::Exit && again->dead) return;
-  if (hb) DeliverSide(*again, *b, *a, kind, trigger);
+  contacts.DeliverBoth(
+      p, kind, [this](Collider2D& c) { return HasHandlers(c); },
+      [&](Pair& q, Collider2D& self, Collider2D& other) {
+        DeliverSide(q, self, other, kind, trigger);
+      });
 }
 
 void Physics2DWorld::Impl::FillContacts(const Pair& p, Collider2D& self, Collision2D& out) const {
   Collider2D& other = p.a == &self ? *p.b : *p.a;
   b2Body* body = self.rigidbody_ ? self.rigidbody_->body_ : self.static_body_;
   if (!body) return;
-  if (p.count > 0) {
+  if (p.data.count > 0) {
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
       b2Contact* k = e->contact;
       if (!k->IsTouching()) continue;
@@ -889,8 +767,8 @@ void Physics2DWorld::Impl::FillContacts(const Pair& p, Collider2D& self, Collisi
   }
 }
 
-void Physics2DWorld::Impl::DeliverSide(Pair& p, Collider2D& self, Collider2D& other, EventKind kind,
-                                       bool trigger) {
+void Physics2DWorld::Impl::DeliverSide(Pair& p, Collider2D& self, Collider2D& other,
+                                       ContactKind kind, bool trigger) {
   GameObject* receivers[2] = {&self.gameObject(), nullptr};
   if (self.rigidbody_ && &self.rigidbody_->gameObject() != receivers[0])
     receivers[1] = &self.rigidbody_->gameObject();
@@ -902,65 +780,42 @@ void Physics2DWorld::Impl::DeliverSide(Pair& p, Collider2D& self, Collider2D& ot
     collision.otherRigidbody = self.rigidbody_;
     collision.gameObject = other.rigidbody_ ? &other.rigidbody_->gameObject() : &other.gameObject();
     collision.transform = &collision.gameObject->transform();
-    if (kind == EventKind::Enter) {
-      Vector2 rel = p.rel_velocity;  // b's velocity minus a's
+    if (kind == ContactKind::Enter) {
+      Vector2 rel = p.data.rel_velocity;  // b's velocity minus a's
       collision.relativeVelocity = p.a == &self ? rel : -rel;
     } else {
       collision.relativeVelocity = VelocityAt(other) - VelocityAt(self);
     }
-    if (kind != EventKind::Exit) FillContacts(p, self, collision);
+    if (kind != ContactKind::Exit) FillContacts(p, self, collision);
   }
-  uint64_t key = p.key;
-  Ref<Collider2D> rself(&self), rother(&other);
-  // One handler list per nesting level (handlers may cause nested reports),
-  // kept between steps so a steady frame allocates nothing.
-  static thread_local std::deque<std::vector<std::pair<Ref<Component>, Contact2DHandler*>>> pool;
-  static thread_local size_t depth = 0;
-  if (pool.size() <= depth) pool.resize(depth + 1);
-  auto& handlers = pool[depth];
-  struct DepthGuard {
-    size_t& d;
-    ~DepthGuard() { --d; }
-  } guard{++depth};
-  for (GameObject* go : receivers) {
-    if (!go || !go->activeInHierarchy() || go->destroy_pending()) continue;
-    handlers.clear();
-    for (auto& comp : go->components())
-      if (auto* h = dynamic_cast<Contact2DHandler*>(comp.get()))
-        handlers.emplace_back(comp.get(), h);
-    for (auto& [ref, h] : handlers) {
-      if (!ref || !rself || !rother) return;
-      if (kind != EventKind::Exit) {
-        Pair* now = FindPair(key);
-        if (!now || now->dead) return;
-      }
-      if (trigger) {
-        switch (kind) {
-          case EventKind::Enter:
-            h->OnTriggerEnter2D(other);
-            break;
-          case EventKind::Stay:
-            h->OnTriggerStay2D(other);
-            break;
-          case EventKind::Exit:
-            h->OnTriggerExit2D(other);
-            break;
-        }
-      } else {
-        switch (kind) {
-          case EventKind::Enter:
-            h->OnCollisionEnter2D(collision);
-            break;
-          case EventKind::Stay:
-            h->OnCollisionStay2D(collision);
-            break;
-          case EventKind::Exit:
-            h->OnCollisionExit2D(collision);
-            break;
-        }
-      }
-    }
-  }
+  contacts.CallHandlers<Contact2DHandler>(receivers, p.key, self, other, kind,
+                                          [&](Contact2DHandler& h) {
+                                            if (trigger) {
+                                              switch (kind) {
+                                                case ContactKind::Enter:
+                                                  h.OnTriggerEnter2D(other);
+                                                  break;
+                                                case ContactKind::Stay:
+                                                  h.OnTriggerStay2D(other);
+                                                  break;
+                                                case ContactKind::Exit:
+                                                  h.OnTriggerExit2D(other);
+                                                  break;
+                                              }
+                                            } else {
+                                              switch (kind) {
+                                                case ContactKind::Enter:
+                                                  h.OnCollisionEnter2D(collision);
+                                                  break;
+                                                case ContactKind::Stay:
+                                                  h.OnCollisionStay2D(collision);
+                                                  break;
+                                                case ContactKind::Exit:
+                                                  h.OnCollisionExit2D(collision);
+                                                  break;
+                                              }
+                                            }
+                                          });
 }
 
 }  // namespace engine

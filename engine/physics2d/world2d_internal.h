@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/contact_tracker.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/joints2d.h"
 #include "engine/physics2d/physics2d.h"
@@ -103,35 +104,21 @@ struct Physics2DWorld::Impl : public b2ContactListener,
   void Dispatch();
 
   // Contact pairs.
-  struct Pair {
-    uint64_t key = 0;
-    Collider2D* a = nullptr;  // lower id
-    Collider2D* b = nullptr;
+  struct PairData {
     int count = 0;              // touching Box2D contacts
     uint64_t overlap_step = 0;  // the step our own overlap pass saw it
     Vector2 rel_velocity;       // b's velocity minus a's when it began
-    bool active = false;        // enter reported, exit not yet
-    bool began = false;         // began since the last dispatch
-    bool exit_pending = false;
-    bool dead = false;
-    bool trigger = false;
     bool from_overlap = false;
   };
-  enum class EventKind : uint8_t { Enter, Stay, Exit };
-  struct PendingEvent {
-    uint32_t pair;
-    EventKind kind;
-  };
-  Pair* FindPair(uint64_t key);
-  Pair& GetPair(Collider2D& x, Collider2D& y);
-  bool Touching(const Pair& p) const { return p.count > 0 || p.overlap_step == step; }
+  using Contacts = ContactTracker<Collider2D, PairData>;
+  using Pair = Contacts::Pair;
+  bool Touching(const Pair& p) const { return p.data.count > 0 || p.data.overlap_step == step; }
   // Ends every pair of a collider that goes away, reporting exits at once.
   void KillPairs(Collider2D& c);
-  void Deliver(Pair& p, EventKind kind);
-  void DeliverSide(Pair& p, Collider2D& self, Collider2D& other, EventKind kind, bool trigger);
+  void Deliver(Pair& p, ContactKind kind);
+  void DeliverSide(Pair& p, Collider2D& self, Collider2D& other, ContactKind kind, bool trigger);
   bool HasHandlers(Collider2D& c);
   void FillContacts(const Pair& p, Collider2D& self, Collision2D& out) const;
-  void CompactPairs();
   Vector2 VelocityAt(const Collider2D& c) const;
 
   // Queries.
@@ -150,13 +137,9 @@ struct Physics2DWorld::Impl : public b2ContactListener,
   std::vector<Joint2D*> dirty_joints;
   std::vector<AreaEffector2D*> effectors;
   std::vector<Rigidbody2D*> movers;  // MovePosition / MoveRotation pending
-  std::vector<Pair> pairs;
-  std::unordered_map<uint64_t, uint32_t> pair_index;
-  std::vector<PendingEvent> events;
-  bool pairs_need_compact = false;
+  Contacts contacts;
   uint64_t step = 0;
   bool stepping = false;
-  int dispatching = 0;
   float last_dt = 0.02f;
 };
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "engine/core/contact_tracker.h"
 #include "engine/log/log.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/physics3d.h"
@@ -32,12 +33,6 @@ Quaternion Q(const btQuaternion& q) {
           static_cast<float>(q.w())};
 }
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(B(q.Normalized()), B(p)); }
-
-uint64_t PairKey(const Collider& x, const Collider& y) {
-  uint64_t a = x.id(), b = y.id();
-  if (a > b) std::swap(a, b);
-  return (a << 32) | b;
-}
 
 std::atomic<uint32_t> g_next_id{1};
 
@@ -376,7 +371,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   }
 
   void Simulate(float dt) {
-    if (stepping || dispatching > 0) {
+    if (stepping || contacts.dispatching()) {
       Log::Warning("Physics.Simulate: ignored while the world is stepping or reporting contacts");
       return;
     }
@@ -394,43 +389,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
   // ---- Contacts ------------------------------------------------------------------
 
-  struct Pair {
-    uint64_t key = 0;
-    Collider* a = nullptr;
-    Collider* b = nullptr;
-    uint64_t stamp = 0;
-    bool active = false, exit_pending = false, dead = false, trigger = false;
+  struct PairData {
+    uint64_t stamp = 0;  // the step it last touched
     int count = 0;
     ContactPoint points[4];  // normals point from b toward a
   };
-  enum class Kind : uint8_t { Enter, Stay, Exit };
-  struct PendingEvent {
-    uint32_t pair;
-    Kind kind;
-  };
-
-  Pair* Find(uint64_t key) {
-    auto it = index.find(key);
-    return it == index.end() ? nullptr : &pairs[it->second];
-  }
-
-  Pair& Get(Collider& x, Collider& y) {
-    uint64_t key = PairKey(x, y);
-    Pair* p = Find(key);
-    if (!p) {
-      index.emplace(key, static_cast<uint32_t>(pairs.size()));
-      pairs.emplace_back();
-      p = &pairs.back();
-    } else if (!p->dead) {
-      return *p;
-    }
-    *p = Pair{};
-    p->key = key;
-    p->a = x.id() < y.id() ? &x : &y;
-    p->b = x.id() < y.id() ? &y : &x;
-    p->trigger = x.isTrigger() || y.isTrigger();
-    return *p;
-  }
+  using Contacts = ContactTracker<Collider, PairData>;
+  using Pair = Contacts::Pair;
 
   void GatherPairs() {
     int n = dispatcher.getNumManifolds();
@@ -446,13 +411,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         if (!ca || !cb || ca == cb) continue;
         if (!ca->rigidbody_ && !cb->rigidbody_) continue;  // reports need a body on one side
         if (ca->rigidbody_ && ca->rigidbody_ == cb->rigidbody_) continue;
-        Pair& p = Get(*ca, *cb);
-        if (p.stamp != step) {
-          p.stamp = step;
-          p.count = 0;
+        Pair& p = contacts.Get(*ca, *cb);
+        if (p.data.stamp != step) {
+          p.data.stamp = step;
+          p.data.count = 0;
         }
-        if (p.count < 4) {
-          ContactPoint& cp = p.points[p.count++];
+        if (p.data.count < 4) {
+          ContactPoint& cp = p.data.points[p.data.count++];
           bool a_first = p.a == ca;
           cp.point = V(a_first ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
           // normalWorldOnB points from B toward A.
@@ -484,78 +449,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   }
 
   void Dispatch() {
-    events.clear();
-    for (uint32_t i = 0; i < pairs.size(); ++i) {
-      Pair& p = pairs[i];
-      if (p.dead) continue;
-      bool touching = p.stamp == step;
-      if (!p.active) {
-        if (touching) {
-          events.push_back({i, Kind::Enter});
-          p.active = true;
-        } else {
-          p.dead = true;
-          need_compact = true;
-        }
-      } else if (touching) {
-        events.push_back({i, Kind::Stay});
-      } else {
-        events.push_back({i, Kind::Exit});
-        p.active = false;
-        p.exit_pending = true;
-      }
-    }
-    ++dispatching;
-    std::vector<PendingEvent> list;
-    list.swap(events);
-    for (const PendingEvent& e : list) {
-      Pair& p = pairs[e.pair];
-      if (p.dead) continue;
-      if (e.kind == Kind::Exit) {
-        if (!p.exit_pending) continue;
-        p.exit_pending = false;
-        Deliver(p, e.kind);
-        pairs[e.pair].dead = true;
-        need_compact = true;
-      } else {
-        Deliver(p, e.kind);
-      }
-    }
-    list.clear();
-    events.swap(list);
-    --dispatching;
-    if (dispatching == 0 && need_compact) Compact();
-  }
-
-  void Compact() {
-    size_t w = 0;
-    for (size_t r = 0; r < pairs.size(); ++r) {
-      if (pairs[r].dead) continue;
-      if (w != r) pairs[w] = pairs[r];
-      ++w;
-    }
-    pairs.resize(w);
-    index.clear();
-    for (uint32_t i = 0; i < pairs.size(); ++i) index.emplace(pairs[i].key, i);
-    need_compact = false;
+    contacts.Dispatch([this](const Pair& p) { return p.data.stamp == step; },
+                      [this](Pair& p, ContactKind kind) { Deliver(p, kind); });
   }
 
   void KillPairs(Collider& c) {
-    for (uint32_t i = 0; i < pairs.size(); ++i) {
-      Pair& p = pairs[i];
-      if (p.dead || (p.a != &c && p.b != &c)) continue;
-      bool report = p.active || p.exit_pending;
-      p.active = p.exit_pending = false;
-      if (report) {
-        ++dispatching;
-        Deliver(p, Kind::Exit);
-        --dispatching;
-      }
-      pairs[i].dead = true;
-      pairs[i].a = pairs[i].b = nullptr;
-      need_compact = true;
-    }
-    if (dispatching == 0 && need_compact) Compact();
+    contacts.Kill(c, [this](Pair& p, ContactKind kind) { Deliver(p, kind); });
   }
 
   Vector3 VelocityOf(const Collider& c, bool before_step) const {
@@ -564,22 +463,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     return before_step ? rb->pre_step_velocity_ : V(rb->body_->getLinearVelocity());
   }
 
-  void Deliver(Pair& p, Kind kind) {
-    Collider* a = p.a;
-    Collider* b = p.b;
-    bool ha = HasHandlers(*a), hb = HasHandlers(*b);
-    if (!ha && !hb) return;
-    uint64_t key = p.key;
-    Ref<Collider> ra(a), rb(b);
-    if (ha) DeliverSide(p, *a, *b, kind);
-    if (!ra || !rb) return;
-    Pair* again = Find(key);
-    if (!again || again->a != a) return;
-    if (kind != Kind::Exit && again->dead) return;
-    if (hb) DeliverSide(*again, *b, *a, kind);
+  void Deliver(Pair& p, ContactKind kind) {
+    contacts.DeliverBoth(
+        p, kind, [this](Collider& c) { return HasHandlers(c); },
+        [&](Pair& q, Collider& self, Collider& other) { DeliverSide(q, self, other, kind); });
   }
 
-  void DeliverSide(Pair& p, Collider& self, Collider& other, Kind kind) {
+  void DeliverSide(Pair& p, Collider& self, Collider& other, ContactKind kind) {
     GameObject* receivers[2] = {&self.gameObject(), nullptr};
     if (self.rigidbody_ && &self.rigidbody_->gameObject() != receivers[0])
       receivers[1] = &self.rigidbody_->gameObject();
@@ -590,12 +480,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       col.rigidbody = other.rigidbody_;
       col.gameObject = other.rigidbody_ ? &other.rigidbody_->gameObject() : &other.gameObject();
       col.transform = &col.gameObject->transform();
-      bool before = kind == Kind::Enter;
+      bool before = kind == ContactKind::Enter;
       col.relativeVelocity = VelocityOf(other, before) - VelocityOf(self, before);
-      if (kind != Kind::Exit) {
+      if (kind != ContactKind::Exit) {
         bool self_is_a = p.a == &self;
-        for (int i = 0; i < p.count; ++i) {
-          ContactPoint cp = p.points[i];
+        for (int i = 0; i < p.data.count; ++i) {
+          ContactPoint cp = p.data.points[i];
           if (!self_is_a) cp.normal = -cp.normal;
           cp.thisCollider = &self;
           cp.otherCollider = &other;
@@ -603,45 +493,24 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         }
       }
     }
-    uint64_t key = p.key;
-    Ref<Collider> rself(&self), rother(&other);
-    static thread_local std::deque<std::vector<std::pair<Ref<Component>, Contact3DHandler*>>> pool;
-    static thread_local size_t depth = 0;
-    if (pool.size() <= depth) pool.resize(depth + 1);
-    auto& handlers = pool[depth];
-    struct Guard {
-      size_t& d;
-      ~Guard() { --d; }
-    } guard{++depth};
-    for (GameObject* go : receivers) {
-      if (!go || !go->activeInHierarchy() || go->destroy_pending()) continue;
-      handlers.clear();
-      for (auto& comp : go->components())
-        if (auto* h = dynamic_cast<Contact3DHandler*>(comp.get()))
-          handlers.emplace_back(comp.get(), h);
-      for (auto& [ref, h] : handlers) {
-        if (!ref || !rself || !rother) return;
-        if (kind != Kind::Exit) {
-          Pair* now = Find(key);
-          if (!now || now->dead) return;
-        }
-        if (trigger) {
-          if (kind == Kind::Enter)
-            h->OnTriggerEnter(other);
-          else if (kind == Kind::Stay)
-            h->OnTriggerStay(other);
-          else
-            h->OnTriggerExit(other);
-        } else {
-          if (kind == Kind::Enter)
-            h->OnCollisionEnter(col);
-          else if (kind == Kind::Stay)
-            h->OnCollisionStay(col);
-          else
-            h->OnCollisionExit(col);
-        }
-      }
-    }
+    contacts.CallHandlers<Contact3DHandler>(receivers, p.key, self, other, kind,
+                                            [&](Contact3DHandler& h) {
+                                              if (trigger) {
+                                                if (kind == ContactKind::Enter)
+                                                  h.OnTriggerEnter(other);
+                                                else if (kind == ContactKind::Stay)
+                                                  h.OnTriggerStay(other);
+                                                else
+                                                  h.OnTriggerExit(other);
+                                              } else {
+                                                if (kind == ContactKind::Enter)
+                                                  h.OnCollisionEnter(col);
+                                                else if (kind == ContactKind::Stay)
+                                                  h.OnCollisionStay(col);
+                                                else
+                                                  h.OnCollisionExit(col);
+                                              }
+                                            });
   }
 
   // ---- Rays ------------------------------------------------------------------------
@@ -715,12 +584,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   std::vector<Collider*> colliders;
   std::vector<Collider*> dirty;
   std::unordered_map<const Collider*, Vector3> offset_of;
-  std::vector<Pair> pairs;
-  std::unordered_map<uint64_t, uint32_t> index;
-  std::vector<PendingEvent> events;
-  bool need_compact = false;
+  Contacts contacts;
   bool stepping = false;
-  int dispatching = 0;
   uint64_t step = 0;
 };
 

@@ -300,8 +300,8 @@ struct SettingsStore::Db {
         entry.s = ColumnString(stmt, 2);
       }
       if (entry.kind == Kind::Unreadable) {
-        Log::Warningf("Settings: ", path, ": key '", key, "' of kind '", kind, "' holds ",
-                      TypeName(type), " that does not fit; it reads as absent");
+        Log::Warningf("Settings: ", path, ": key ", Log::Quote(key), " of kind ", Log::Quote(kind),
+                      " holds ", TypeName(type), " that does not fit; it reads as absent");
       }
       rows.insert_or_assign(std::move(key), std::move(entry));
     }

@@ -119,8 +119,15 @@ float Camera::PixelsPerUnitAt(float distance) const {
   return r.height / (2 * std::max(distance, 1e-4f) * ty);
 }
 
+namespace {
+RenderService* CurrentRenderService() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->FindService<RenderService>() : nullptr;
+}
+}  // namespace
+
 Camera* Camera::main() {
-  auto* s = RenderService::Current();
+  auto* s = CurrentRenderService();
   if (!s) return nullptr;
   for (Camera* c : s->cameras())
     if (c->CompareTag("MainCamera")) return c;
@@ -128,12 +135,12 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  auto* s = RenderService::Current();
+  auto* s = CurrentRenderService();
   return s ? s->cameras() : std::vector<Camera*>{};
 }
 
 int Camera::allCamerasCount() {
-  auto* s = RenderService::Current();
+  auto* s = CurrentRenderService();
   return s ? static_cast<int>(s->cameras().size()) : 0;
 }
 

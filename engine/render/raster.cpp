@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/paths.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -57,15 +58,6 @@ Color PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
   const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
-}
-
-std::string ContentPath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-#ifdef CG_SOURCE_DIR
-  return std::string(CG_SOURCE_DIR) + "/" + path;
-#else
-  return path;
-#endif
 }
 
 bool LoadPngFile(const std::string& path, PixelImage& out, std::string* error) {

@@ -27,11 +27,9 @@ struct PixelImage {
 
 PixelImage RasteriseSprite(const SpriteRecipe& recipe);
 
-// Reads a PNG (path relative to the source root unless absolute). On failure
+// Reads a PNG (a content path, see engine/assets/paths.h). On failure
 // returns false with `error` naming the reason.
 bool LoadPngFile(const std::string& path, PixelImage& out, std::string* error = nullptr);
-// Resolves a content path against the source root.
-std::string ContentPath(const std::string& path);
 
 // Pixels of each sprite, made once per sprite id.
 class SpritePixelCache {

@@ -35,11 +35,6 @@ RenderService::~RenderService() {
   }
 }
 
-RenderService* RenderService::Current() {
-  Engine* e = Engine::CurrentOrNull();
-  return e ? e->FindService<RenderService>() : nullptr;
-}
-
 void RenderService::Add(Renderer& r) {
   if (r.registry_slot_ >= 0) return;
   if (r.sequence_ == 0) r.sequence_ = next_sequence_++;

@@ -31,8 +31,6 @@ class RenderService : public Service {
  public:
   explicit RenderService(Engine& engine);
   ~RenderService() override;
-  // The service of the current engine, or null when there is none.
-  static RenderService* Current();
 
   Engine& engine() { return engine_; }
   const std::vector<Renderer*>& renderers() const { return renderers_; }

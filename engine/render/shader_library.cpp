@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/paths.h"
 #include "engine/render/raster.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #pragma once
 // Sprites are recipes (shape, fill, gradient, outline, highlight) or a small
 // image file, made into a texture once by the drawing backend.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,9 +66,9 @@ class Sprite {
   }
 
  private:
-  static uint64_t NextId() {
-    static uint64_t next = 1;
-    return next++;
+  static uint64_t NextId() {  // sprites may be made on any thread
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
   }
   std::string name_;
   SpriteRecipe recipe_;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures a material or a UI image can show: a sprite's texture, a texture
 // made from pixels, or a render texture that a camera draws into.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,9 +26,9 @@ class Texture {
   Texture() : id_(NextId()) {}
 
  private:
-  static uint64_t NextId() {
-    static uint64_t next = 1;
-    return next++;
+  static uint64_t NextId() {  // sprites may be made on any thread
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
   }
   std::string name_;
   uint64_t id_;

@@ -10,6 +10,9 @@
 // started on) and stops when that object is destroyed or deactivated, or on
 // StopRoutine / StopAllRoutines. A routine runs at once up to its first wait.
 // A wait of zero (or shorter than a frame) resumes on the next frame.
+// Routines waiting at the same point of the frame resume in the order they
+// were started. A routine awaits the waits below and other routines; awaiting
+// anything else does not compile.
 //
 // With g++ 12, await a nested routine by name rather than as a temporary
 // made from lambda arguments (`auto r = Move(...); co_await r;`): the
@@ -23,11 +26,10 @@
 namespace engine {
 
 class Behaviour;
-class Engine;
-struct RoutineTask;
+class RoutineScheduler;
 
 enum class WaitKind : uint8_t {
-  None,         // ready to run (just started)
+  None,         // not waiting yet
   NextFrame,    // next frame's routine point
   Seconds,      // scaled time
   RealSeconds,  // unscaled time
@@ -35,14 +37,91 @@ enum class WaitKind : uint8_t {
   FixedStep,
   Until,  // predicate true
   While,  // predicate false
-  Child,  // awaiting a nested routine (never resumed by the scheduler)
-  Done,
+};
+
+// What a wait reads of its engine: the frame's clocks.
+struct RoutineClock {
+  uint64_t frame = 0;
+  double time = 0;
+  double unscaled_time = 0;
+  uint64_t fixed_steps = 0;
+};
+
+// One running routine: its outermost coroutine and the chain it awaits. It
+// lives in the promise of the outermost coroutine, so a running routine is
+// one heap object (its coroutine frame).
+struct RoutineTask {
+  uint64_t id = 0;
+  Behaviour* owner = nullptr;
+  RoutineScheduler* scheduler = nullptr;
+  const RoutineClock* clock = nullptr;
+  std::coroutine_handle<> root;
+  std::coroutine_handle<> leaf;    // the innermost suspended coroutine
+  WaitKind wait = WaitKind::None;  // the wait it is scheduled for
+  bool real_time = false;          // wake_at is in unscaled time
+  bool finished = false;
+  bool stop_requested = false;
+  bool dead = false;
+  int8_t list = -1;       // the scheduler's ready list it is in, or -1
+  uint32_t slot = 0;      // its place in that list
+  uint32_t all_slot = 0;  // its place among all routines
+  // Ready in a later frame than `after_frame` once the (real) time reaches
+  // `wake_at` (frame waits), or after more fixed steps than `after_fixed`.
+  uint64_t after_frame = 0;
+  uint64_t after_fixed = 0;
+  double wake_at = 0;
+  // Until and While: the condition, held by the routine's awaiter while it waits.
+  const std::function<bool()>* predicate = nullptr;
+};
+
+// A wait on the clocks that goes through the task: left by the routine as it
+// suspends, scheduled by whoever resumed it once the resume returns.
+struct RoutineSuspend {
+  RoutineTask* task = nullptr;
+  std::coroutine_handle<> leaf;  // null when none is left
+  WaitKind kind = WaitKind::None;
+  double amount = 0;
+};
+
+// The routine being resumed, as its waits see it. A routine that waits on the
+// same kind of wait as before (the common case) only leaves how long (timed
+// waits) here, and the scheduler's pass writes its wake time; anything else
+// (another kind, a nested routine starting or ending, the end) goes through
+// the task and marks the resume as changed.
+struct RoutineResume {
+  static constexpr uint8_t kChanged = 0xFF;
+  static inline uint8_t expect = kChanged;  // the wait kind the running routine had
+  static inline double amount = 0;          // its timed wait, when of the same kind
+  static inline RoutineSuspend suspended;   // a wait of another kind, not yet scheduled
+};
+
+// Schedules a wait of another kind than before, or outside a scheduler pass (routine.cpp).
+void SuspendChanged(RoutineTask* task, std::coroutine_handle<> h, WaitKind kind, double amount);
+
+// A wait on the frame's clocks: its kind and, for the timed kinds, how long.
+// The routine's promise reads it as the routine suspends (await_transform).
+struct WaitAwaiter {
+  WaitKind kind;
+  double amount = 0;
+};
+
+struct ConditionAwaiter {
+  WaitKind kind;  // Until or While
+  std::function<bool()> predicate;
+  bool await_ready() const;
+  template <typename Promise>
+  void await_suspend(std::coroutine_handle<Promise> h) {
+    Suspend(h.promise().task, h);
+  }
+  void await_resume() const noexcept {}
+  void Suspend(RoutineTask* task, std::coroutine_handle<> h);
 };
 
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineTask* task = nullptr;
+    RoutineTask own;  // the task, when this is the outermost coroutine of a started routine
     std::coroutine_handle<> continuation;
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -56,6 +135,33 @@ class [[nodiscard]] Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // A routine awaits the engine's waits and other routines, nothing else:
+    // the scheduler resumes only what it knows.
+    //
+    // A wait on the clocks is read here, just before the routine suspends,
+    // and what it awaits is empty (no second copy of the wait in the
+    // coroutine frame). A wait of the kind the routine had only leaves how
+    // long for the scheduler; any other is left in RoutineResume::suspended,
+    // so a routine waiting on the clocks makes no call on its way out.
+    std::suspend_always await_transform(WaitAwaiter w) noexcept {
+      if (static_cast<uint8_t>(w.kind) == RoutineResume::expect) {
+        if (w.kind == WaitKind::Seconds || w.kind == WaitKind::RealSeconds)
+          RoutineResume::amount = w.amount;
+      } else {
+        RoutineResume::expect = RoutineResume::kChanged;
+        RoutineResume::suspended = {task, std::coroutine_handle<promise_type>::from_promise(*this),
+                                    w.kind, w.amount};
+      }
+      return {};
+    }
+    // (By value: g++ 12 copies an awaiter that await_transform returns by reference.)
+    ConditionAwaiter await_transform(ConditionAwaiter c) noexcept { return c; }
+    struct Nested;
+    Nested await_transform(Routine& r) noexcept;
+    Nested await_transform(Routine&& r) noexcept;  // lives to the end of the co_await
+    template <typename T>
+    void await_transform(T&&) = delete;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -80,6 +186,7 @@ class [[nodiscard]] Routine {
   Handle Release() { return std::exchange(handle_, {}); }
 
  private:
+  friend struct promise_type::Nested;
   void Reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
@@ -87,32 +194,21 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
-// What a wait reads of its engine: the frame's clocks and the count of
-// routines waiting on each kind of wait (so empty passes are skipped).
-struct RoutineClock {
-  uint64_t frame = 0;
-  double time = 0;
-  double unscaled_time = 0;
-  uint64_t fixed_steps = 0;
-  int waiting[static_cast<int>(WaitKind::Done) + 1] = {};
+// Awaiting a nested routine, named (`auto r = Child(); co_await r;`) or not.
+struct Routine::promise_type::Nested {
+  Routine& routine;
+  bool await_ready() const noexcept { return routine.await_ready(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    return routine.await_suspend(parent);
+  }
+  void await_resume() noexcept {}
 };
-
-// The awaitables. Each is a small value; only the condition waits hold a function.
-struct WaitAwaiter {
-  WaitKind kind;
-  double amount = 0;
-  bool await_ready() const noexcept { return false; }
-  inline void await_suspend(Routine::Handle h) noexcept;
-  void await_resume() const noexcept {}
-};
-
-struct ConditionAwaiter {
-  WaitKind kind;  // Until or While
-  std::function<bool()> predicate;
-  bool await_ready() const;
-  void await_suspend(Routine::Handle h);
-  void await_resume() const noexcept {}
-};
+inline Routine::promise_type::Nested Routine::promise_type::await_transform(Routine& r) noexcept {
+  return {r};
+}
+inline Routine::promise_type::Nested Routine::promise_type::await_transform(Routine&& r) noexcept {
+  return {r};
+}
 
 inline WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s}; }
 inline WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
@@ -128,39 +224,5 @@ struct RoutineHandle {
   explicit operator bool() const { return id != 0; }
   bool operator==(const RoutineHandle&) const = default;
 };
-
-// One running routine (a root coroutine and the chain it awaits).
-struct RoutineTask {
-  uint64_t id = 0;
-  Behaviour* owner = nullptr;
-  Engine* engine = nullptr;
-  RoutineClock* clock = nullptr;
-  Routine::Handle root;
-  std::coroutine_handle<> leaf;  // the innermost suspended coroutine
-  WaitKind wait = WaitKind::None;
-  double wake_at = 0;
-  uint64_t suspended_frame = 0;
-  uint64_t suspended_fixed = 0;
-  std::function<bool()> predicate;
-  bool running = false;
-  bool stop_requested = false;
-  bool dead = false;
-};
-
-inline void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
-  RoutineTask* task = h.promise().task;
-  if (!task) return;
-  RoutineClock& c = *task->clock;
-  task->leaf = h;
-  task->wait = kind;
-  c.waiting[static_cast<int>(kind)]++;
-  task->suspended_frame = c.frame;
-  if (kind == WaitKind::Seconds)
-    task->wake_at = c.time + amount;
-  else if (kind == WaitKind::RealSeconds)
-    task->wake_at = c.unscaled_time + amount;
-  else if (kind == WaitKind::FixedStep)
-    task->suspended_fixed = c.fixed_steps;
-}
 
 }  // namespace engine

@@ -22,6 +22,7 @@ bool PressButton(Engine& engine, const std::string& name) {
 }
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+  wall_unix_ = DateTime::FromCivil(2024, 1, 1, 9, 0, 0).unixSeconds;  // kDefaultWallClock
   data_dir_ = options_.data_dir;
   if (data_dir_.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "cg-test-XXXXXX").string();
@@ -45,10 +46,19 @@ void Harness::MakeEngine() {
   eo.seed = options_.seed;
   eo.headless = true;
   engine_ = std::make_unique<Engine>(eo);
+  engine_->wallClock().Set(wall_unix_, wall_offset_);
   engine_->screen().width = options_.screen_width;
   engine_->screen().height = options_.screen_height;
   engine_->SetBuildList(options_.build_list);
 }
+
+void Harness::SetWallClock(int year, int month, int day, int hour, int minute, int second,
+                           int utc_offset_minutes) {
+  engine_->wallClock().Set(
+      DateTime::FromCivil(year, month, day, hour, minute, second, utc_offset_minutes));
+}
+
+void Harness::AdvanceWallClock(double seconds) { engine_->wallClock().Advance(seconds); }
 
 void Harness::Boot() {
   engine_->LoadSceneNow(0, LoadSceneMode::Single);
@@ -58,6 +68,8 @@ void Harness::Boot() {
 void Harness::Restart() {
   engine_->Quit();
   engine_->Frame(options_.frame_dt);
+  wall_unix_ = engine_->wallClock().UnixSeconds();
+  wall_offset_ = engine_->wallClock().UtcOffsetMinutes(wall_unix_);
   engine_.reset();
   MakeEngine();
 }
@@ -83,13 +95,13 @@ bool Harness::RunUntil(const std::function<bool()>& done, double max_seconds) {
 }
 
 void Harness::PointerDown(Vector2 p) {
-  auto& in = engine_->input().injector();
+  auto& in = engine_->inputInjector();
   in.MouseMove(p);
   in.MouseButton(0, true);
 }
-void Harness::PointerMove(Vector2 p) { engine_->input().injector().MouseMove(p); }
+void Harness::PointerMove(Vector2 p) { engine_->inputInjector().MouseMove(p); }
 void Harness::PointerUp(Vector2 p) {
-  auto& in = engine_->input().injector();
+  auto& in = engine_->inputInjector();
   in.MouseMove(p);
   in.MouseButton(0, false);
 }
@@ -114,7 +126,7 @@ void Harness::Drag(Vector2 from, Vector2 to, double seconds) {
 }
 
 void Harness::Key(KeyCode key) {
-  auto& in = engine_->input().injector();
+  auto& in = engine_->inputInjector();
   in.Key(key, true);
   in.Key(key, false);
   Frames(2);

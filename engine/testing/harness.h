@@ -64,11 +64,22 @@ class Harness {
 
   std::string ActiveSceneName();
 
+  // The wall clock. Every harness starts it at kDefaultWallClock (local time
+  // is UTC); it moves with the frames' unscaled time and carries over a Restart.
+  static constexpr const char* kDefaultWallClock = "2024-01-01T09:00:00Z";
+  // Sets the local date and time, `utc_offset_minutes` from UTC.
+  void SetWallClock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                    int utc_offset_minutes = 0);
+  // Moves the wall clock ahead without running frames (time away from the app).
+  void AdvanceWallClock(double seconds);
+
  private:
   void MakeEngine();
   HarnessOptions options_;
   std::string data_dir_;
   bool own_dir_ = false;
+  double wall_unix_ = 0;
+  int wall_offset_ = 0;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -1,21 +1,25 @@
 // Reading scripts: kept apart from running them, so the parser stands alone.
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "engine/assets/file.h"
+#include "engine/log/log.h"
 #include "engine/testing/script.h"
 
 namespace engine::testing {
 
 bool Script::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+  FileText file = ReadFile(path, kMaxScriptBytes, OnFileError::Quiet);
+  if (file.error == FileError::TooLarge) {
+    error_ = file.message;
+    return false;
+  }
+  if (!file) {
     error_ = "cannot open script " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  return Parse(file.text, path);
 }
 
 bool Script::Parse(const std::string& text, const std::string& source_name) {
@@ -58,7 +62,7 @@ bool Script::Parse(const std::string& text, const std::string& source_name) {
       ok = !s.text.empty();
       if (ok && s.kind == ScriptStep::Key && KeyFromName(s.text) == KeyCode::None) ok = false;
     } else {
-      error_ = source_ + ":" + std::to_string(number) + ": unknown step '" + cmd + "'";
+      error_ = source_ + ":" + std::to_string(number) + ": unknown step " + Log::Quote(cmd);
       return false;
     }
     std::string extra;
@@ -66,7 +70,7 @@ bool Script::Parse(const std::string& text, const std::string& source_name) {
         s.kind != ScriptStep::ExpectScene && s.kind != ScriptStep::Key && (words >> extra))
       ok = false;
     if (!ok) {
-      error_ = source_ + ":" + std::to_string(number) + ": malformed step '" + line + "'";
+      error_ = source_ + ":" + std::to_string(number) + ": malformed step " + Log::Quote(line, 80);
       return false;
     }
     steps_.push_back(s);

@@ -1,11 +1,12 @@
 #include "engine/time/time.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_impl.h"
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
-TimeState& T() { return Engine::Current().time(); }
+const TimeState& T() { return Engine::Current().time(); }
 }  // namespace
 
 float Time::deltaTime() { return static_cast<float>(T().deltaTime); }
@@ -19,7 +20,7 @@ void Time::SetFixedDeltaTime(float dt) {
     Log::Errorf("Time: fixed step must be positive, got ", dt);
     return;
   }
-  T().fixedDeltaTime = dt;
+  Engine::Current().impl_->time_.fixedDeltaTime = dt;
 }
 float Time::fixedTime() { return static_cast<float>(T().fixedTime); }
 float Time::timeScale() { return static_cast<float>(T().timeScale); }
@@ -28,7 +29,7 @@ void Time::SetTimeScale(float scale) {
     Log::Errorf("Time: time scale must be zero or positive, got ", scale);
     return;
   }
-  T().timeScale = scale;
+  Engine::Current().impl_->time_.timeScale = scale;
 }
 float Time::maximumDeltaTime() { return static_cast<float>(T().maximumDeltaTime); }
 uint64_t Time::frameCount() { return T().frameCount; }

@@ -112,7 +112,7 @@ EventSystem::Pointer& EventSystem::GetPointer(int id) {
 }
 
 const EventSystem::Pointer* EventSystem::FindPointer(int id) const {
-  if (id == 0 && mouse_is_touch0_) id = -1;
+  if (mouse_is_touches_ && (id == 0 || id == 1)) id = -1 - id;
   for (const Pointer& p : pointers_)
     if (p.data.pointerId == id) return &p;
   return nullptr;
@@ -170,13 +170,11 @@ void EventSystem::Process() {
   frame_text_.swap(typed_);
   if (!enabled_) return;
   processing_ = true;
-  InputState& in = engine_.input();
+  const InputState& in = engine_.input();
   const std::vector<Touch>& touches = in.touches();
   Vector2 mouse = in.mousePosition();
-  bool mouse_touch = in.mouseDrivesTouch && touches.size() == 1 && touches[0].fingerId == 0 &&
-                     touches[0].position == mouse &&
-                     (in.GetMouseButton(0) || in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0));
-  mouse_is_touch0_ = in.mouseDrivesTouch && (touches.empty() || mouse_touch);
+  bool mouse_touch = in.touchesFromMouse();
+  mouse_is_touches_ = in.mouseDrivesTouch && (touches.empty() || mouse_touch);
   bool use_touches = !touches.empty() && !mouse_touch;
 
   for (Pointer& p : pointers_) p.seen = false;

@@ -13,8 +13,9 @@
 // (on the object under the release), end drag; no click follows a drag.
 //
 // Pointer ids: touches by finger id; the mouse buttons -1 (left), -2 (right),
-// -3 (middle). A touch that the mouse drives (InputState::mouseDrivesTouch)
-// is handled as the mouse, and pointer id 0 then also answers for it.
+// -3 (middle). Touches that the mouse drives (InputState::mouseDrivesTouch:
+// touch 0 from the left button, touch 1 from the right) are handled as the
+// mouse, and pointer ids 0 and 1 then also answer for -1 and -2.
 #include <string>
 #include <vector>
 
@@ -314,7 +315,7 @@ class EventSystem : public Service {
   std::string typed_, frame_text_;
   bool text_input_seen_ = false;
   bool processing_ = false, release_pending_ = false;
-  bool mouse_is_touch0_ = false;
+  bool mouse_is_touches_ = false;
   int hook_ = 0;
 };
 

@@ -1,5 +1,10 @@
 #include "engine/ui/immediate_gui.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/font.h"
+
 namespace engine {
 
 ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
@@ -16,7 +21,7 @@ ImmediateGui::~ImmediateGui() {
 
 void ImmediateGui::BeginFrame() {
   controls_.clear();
-  InputState& in = engine_.input();
+  const InputState& in = engine_.input();
   // The primary pointer: the first touch, else the mouse (which may drive it).
   bool down_now, held, up_now;
   Vector2 pos;
@@ -44,11 +49,30 @@ Rect ImmediateGui::ToScreen(Rect gui) const {
   return {gui.x, h - gui.y - gui.height, gui.width, gui.height};
 }
 
+float ImmediateGui::TextSizeFor(std::string_view label, Rect pixel_rect) {
+  float size = std::clamp(std::floor(pixel_rect.height * 0.45f), 8.f, 64.f);
+  if (label.empty()) return size;
+  // A little room on both sides; the width grows with the size, so scale
+  // down to the width, then step down past any rounding in the measure.
+  const float room = pixel_rect.width * 0.92f;
+  float width = font::LineWidth(label, size, false);
+  if (width > room && width > 0) size = std::max(1.f, std::floor(size * room / width));
+  while (size > 1 && font::LineWidth(label, size, false) > room) size -= 1;
+  return size;
+}
+
+void ImmediateGui::Add(ImmediateControl c) {
+  c.screenRect = ToScreen(c.rect);
+  if (c.textSize <= 0) c.textSize = TextSizeFor(c.label, c.rect);
+  controls_.push_back(std::move(c));
+}
+
 bool ImmediateGui::DoButton(Rect pixel_rect, const std::string& label) {
   ImmediateControl c;
   c.rect = pixel_rect;
   c.screenRect = ToScreen(pixel_rect);
   c.label = label;
+  c.textSize = TextSizeFor(label, pixel_rect);
   c.hovered = c.screenRect.Contains(pos_);
   bool pressed_inside = c.screenRect.Contains(press_pos_);
   c.pressed = held_ && pressed_inside && c.hovered;
@@ -64,9 +88,8 @@ void ImmediateGui::Label(Rect pixel_rect, const std::string& text) {
   ImmediateGui& gui = Of(Engine::Current());
   ImmediateControl c;
   c.rect = pixel_rect;
-  c.screenRect = gui.ToScreen(pixel_rect);
   c.label = text;
-  gui.controls_.push_back(std::move(c));
+  gui.Add(std::move(c));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // top-left corner, y growing down. Each frame's controls are kept in a list
 // the drawing backend draws (cleared at the start of the next frame).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -17,6 +18,9 @@ struct ImmediateControl {
   Rect rect;        // GUI space (top-left origin, y down)
   Rect screenRect;  // the same on the screen (bottom-left origin, y up)
   std::string label;
+  // The label's text size in pixels (the font's em size): it fits the box,
+  // so a label is never cut off at its sides.
+  float textSize = 0;
   bool hovered = false;  // the pointer is over it
   bool pressed = false;  // held down on it
 };
@@ -34,6 +38,13 @@ class ImmediateGui : public Service, public ScreenOverlay {
   bool DoButton(Rect pixel_rect, const std::string& label);
   // A label (drawn only).
   static void Label(Rect pixel_rect, const std::string& text);
+  // A control whose state its caller keeps (a control that takes its input
+  // elsewhere); its screen rect and, when not set, its text size are filled in.
+  void Add(ImmediateControl control);
+
+  // The text size of a label in a box: 0.45 of the box's height (8 to 64
+  // pixels), smaller when that would not fit the box's width.
+  static float TextSizeFor(std::string_view label, Rect pixel_rect);
 
   // This frame's controls, in call order.
   const std::vector<ImmediateControl>& controls() const { return controls_; }

@@ -102,7 +102,7 @@ void InputField::OnDeselect(BaseEventData& e) {
 void InputField::Update() {
   if (!focused_) return;
   Engine& engine = gameObject().engine();
-  InputState& in = engine.input();
+  const InputState& in = engine.input();
   EventSystem& es = EventSystem::Of(engine);
   if (in.GetKeyDown(KeyCode::Return)) {
     DeactivateInputField();

@@ -28,7 +28,7 @@ void OnScreenJoystick::Follow(const PointerEventData& e) {
 
 void OnScreenJoystick::Write(Vector2 v) {
   value_ = v;
-  InputInjector& in = gameObject().engine().input().injector();
+  InputInjector& in = gameObject().engine().inputInjector();
   if (!horizontalAxis.empty()) in.SetAxis(horizontalAxis, v.x);
   if (!verticalAxis.empty()) in.SetAxis(verticalAxis, v.y);
 }

@@ -319,12 +319,23 @@ void SetAxisAnchors(RectTransform& rt, bool horizontal, float min, float max) {
   }
   rt.SetAnchors(amin, amax);
 }
+
+// Ranges as the sliders keep them: min may stand above max.
+float ClampToRange(float v, float min, float max) {
+  float lo = std::min(min, max), hi = std::max(min, max);
+  return std::isfinite(v) ? mathf::Clamp(v, lo, hi) : lo;
+}
+// The share of the range a value stands at (0 for an empty range).
+float ShareOfRange(float v, float min, float max) {
+  return mathf::Approximately(min, max) ? 0.f : mathf::InverseLerp(min, max, v);
+}
+float AtShareOfRange(float share, float min, float max) {
+  return mathf::LerpUnclamped(min, max, mathf::Clamp01(share));
+}
 }  // namespace
 
 float Slider::Clamped(float v) const {
-  float lo = std::min(min_, max_), hi = std::max(min_, max_);
-  if (!std::isfinite(v)) v = lo;
-  v = mathf::Clamp(v, lo, hi);
+  v = ClampToRange(v, min_, max_);
   if (whole_) v = mathf::Round(v);
   return v;
 }
@@ -358,14 +369,9 @@ void Slider::SetWholeNumbers(bool on) {
   Set(value_, true);
 }
 
-float Slider::normalizedValue() const {
-  if (mathf::Approximately(min_, max_)) return 0;
-  return mathf::InverseLerp(min_, max_, value_);
-}
+float Slider::normalizedValue() const { return ShareOfRange(value_, min_, max_); }
 
-void Slider::SetNormalizedValue(float n) {
-  SetValue(mathf::LerpUnclamped(min_, max_, mathf::Clamp01(n)));
-}
+void Slider::SetNormalizedValue(float n) { SetValue(AtShareOfRange(n, min_, max_)); }
 
 void Slider::OnEnable() {
   Selectable::OnEnable();
@@ -416,28 +422,34 @@ void Slider::UpdateVisuals() {
 
 // ---- RadialSlider --------------------------------------------------------------------
 
-float RadialSlider::ValueAt(Vector2 screen) const {
+float RadialSlider::TurnAt(Vector2 screen) const {
   RectTransform* rt = rectTransform();
   Vector2 local;
-  if (!rt || !rect_utility::ScreenPointToLocalPointInRectangle(*rt, screen, local)) return value_;
+  if (!rt || !rect_utility::ScreenPointToLocalPointInRectangle(*rt, screen, local))
+    return normalizedValue();
   Vector2 v = local - rt->rect().center();
-  if (v.SqrMagnitude() < 1e-6f) return value_;
+  if (v.SqrMagnitude() < 1e-6f) return normalizedValue();
   float angle = std::atan2(v.y, v.x) * kRad2Deg;
   float turned = (startAngle - angle) * (clockwise ? 1.f : -1.f);
   return mathf::Repeat(turned, 360.f) / 360.f;
 }
 
+float RadialSlider::ValueAt(Vector2 screen) const {
+  return mathf::LerpUnclamped(min_, max_, TurnAt(screen));
+}
+
 void RadialSlider::Follow(const PointerEventData& e, bool first) {
   if (!isActiveAndEnabled() || !IsInteractable() || e.button != InputButton::Left) return;
-  float v = ValueAt(e.position);
+  float n = TurnAt(e.position);
   if (!first) {
     // Crossing the start while dragging holds at the end it came from.
-    if (value_ > 0.75f && v < 0.25f)
-      v = 1;
-    else if (value_ < 0.25f && v > 0.75f)
-      v = 0;
+    float was = normalizedValue();
+    if (was > 0.75f && n < 0.25f)
+      n = 1;
+    else if (was < 0.25f && n > 0.75f)
+      n = 0;
   }
-  Set(v, true);
+  SetNormalizedValue(n);
 }
 
 void RadialSlider::OnPointerDown(PointerEventData& e) {
@@ -450,8 +462,24 @@ void RadialSlider::OnDrag(PointerEventData& e) { Follow(e, false); }
 void RadialSlider::SetValue(float v) { Set(v, true); }
 void RadialSlider::SetValueWithoutNotify(float v) { Set(v, false); }
 
+void RadialSlider::SetMinValue(float v) {
+  if (!std::isfinite(v) || v == min_) return;
+  min_ = v;
+  Set(value_, true);
+}
+
+void RadialSlider::SetMaxValue(float v) {
+  if (!std::isfinite(v) || v == max_) return;
+  max_ = v;
+  Set(value_, true);
+}
+
+float RadialSlider::normalizedValue() const { return ShareOfRange(value_, min_, max_); }
+
+void RadialSlider::SetNormalizedValue(float n) { SetValue(AtShareOfRange(n, min_, max_)); }
+
 void RadialSlider::Set(float v, bool notify) {
-  v = std::isfinite(v) ? mathf::Clamp01(v) : 0.f;
+  v = ClampToRange(v, min_, max_);
   bool changed = v != value_;
   value_ = v;
   UpdateVisuals();
@@ -459,13 +487,14 @@ void RadialSlider::Set(float v, bool notify) {
 }
 
 void RadialSlider::UpdateVisuals() {
-  if (Image* img = fill_image_.get()) img->SetFillAmount(value_);
+  float n = normalizedValue();
+  if (Image* img = fill_image_.get()) img->SetFillAmount(n);
   RectTransform* h = handle_rect_.get();
   RectTransform* rt = rectTransform();
   if (!h || !rt) return;
   Rect r = rt->rect();
   float radius = handleRadius > 0 ? handleRadius : std::min(r.width, r.height) / 2;
-  float a = (startAngle - (clockwise ? 1.f : -1.f) * value_ * 360.f) * kDeg2Rad;
+  float a = (startAngle - (clockwise ? 1.f : -1.f) * n * 360.f) * kDeg2Rad;
   h->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   h->SetAnchoredPosition(Vector2{std::cos(a), std::sin(a)} * radius);
 }

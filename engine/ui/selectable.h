@@ -201,8 +201,9 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 };
 
 // A slider whose value follows the angle of the pointer around the centre of
-// its rect: 0 at `startAngle` (degrees, 90 = up), growing clockwise (or
-// counter-clockwise) to 1 after a full turn. A drag does not wrap past the ends.
+// its rect: the minimum at `startAngle` (degrees, 90 = up), growing clockwise
+// (or counter-clockwise) to the maximum after a full turn. A drag does not
+// wrap past the ends. The range is 0 to 1 unless set.
 class RadialSlider : public Selectable,
                      public IDragHandler,
                      public IInitializePotentialDragHandler {
@@ -224,9 +225,18 @@ class RadialSlider : public Selectable,
   }
   float handleRadius = 0;
 
+  // The range; the value is kept inside it (a change of range that moves the
+  // value notifies). Min above max works as the swapped range.
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  void SetMinValue(float v);
+  void SetMaxValue(float v);
   float value() const { return value_; }
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
+  // The value as a share of the turn, 0 at the minimum and 1 at the maximum.
+  float normalizedValue() const;
+  void SetNormalizedValue(float n);
   // The value for a screen point (without wrapping logic).
   float ValueAt(Vector2 screen) const;
 
@@ -238,7 +248,9 @@ class RadialSlider : public Selectable,
   void Set(float v, bool notify);
   void UpdateVisuals();
   void Follow(const PointerEventData& e, bool first);
-  float value_ = 0;
+  // The share of the turn at a screen point (the current share off the rect).
+  float TurnAt(Vector2 screen) const;
+  float min_ = 0, max_ = 1, value_ = 0;
   Ref<Image> fill_image_;
   Ref<RectTransform> handle_rect_;
 };

@@ -179,7 +179,9 @@ class Painter {
     Quad(box, white, 1 - ow, 0, 1, 1, 0, 0, 1, 1, edge);
     if (ctl.label.empty()) return;
     text::TextStyle style;
-    style.size = std::clamp(std::floor(b.height * 0.45f), 8.f, 64.f);
+    // The control carries its text size (fitted to its box by the engine).
+    style.size = std::max(
+        1.f, std::floor(ctl.textSize > 0 ? ctl.textSize : ImmediateGui::TextSizeFor(ctl.label, ctl.rect)));
     style.rich = false;
     text::Layout(ctl.label, style, layout);
     TextPlacement p;

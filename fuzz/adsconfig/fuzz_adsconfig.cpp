@@ -7,32 +7,22 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log/log.h"
+#include "fuzz/named_errors.h"
 #include "platform/ads/ads_config.h"
 
 namespace {
 
 const std::string kSource = "fuzz-ads.json";
-bool g_unnamed_error = false;
 
 bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool setup = [] {
-    engine::Log::SetConsoleLevel(static_cast<engine::LogLevel>(99));
-    engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error && line.rfind(kSource, 0) != 0) g_unnamed_error = true;
-    });
-    return true;
-  }();
-  (void)setup;
-  g_unnamed_error = false;
-
+  NamedErrors::Begin(kSource);
   std::string_view text(reinterpret_cast<const char*>(data), size);
   platform::AdsConfig config = platform::ParseAdsConfig(text, kSource);
-  if (g_unnamed_error) __builtin_trap();
+  NamedErrors::Check();
 
   const std::string& hashed = config.testDeviceHashedId;
   if (hashed.size() != 32) __builtin_trap();

@@ -1,5 +1,6 @@
 #include "games/blockpuzzle/currency.h"
 
+#include "engine/core/math.h"
 #include "engine/prefs/prefs.h"
 #include "games/blockpuzzle/data/number_format.h"
 
@@ -15,7 +16,7 @@ void CurrencyManagerBlockPuzzle::Awake() {
 void CurrencyManagerBlockPuzzle::Store() { Prefs::SetInt(kCoinBalanceKey, coinBalance); }
 
 void CurrencyManagerBlockPuzzle::AddCoinBalance(int coinBalanceToIncrease) {
-  coinBalance += coinBalanceToIncrease;
+  coinBalance = engine::mathf::AddSaturated(coinBalance, coinBalanceToIncrease);
   Store();
   OnCoinBalanceUpdated.Invoke(coinBalance);
 }
@@ -29,15 +30,10 @@ bool CurrencyManagerBlockPuzzle::deductBalance(int coinBalanceToDeduct) {
 }
 
 void CoinBalanceBlockPuzzle::OnEnable() {
-  listener_ = CurrencyManagerBlockPuzzle::OnCoinBalanceUpdated.AddListener(
-      [this](int balance) { StartRoutine(CountTo(balance)); });
+  CurrencyManagerBlockPuzzle::OnCoinBalanceUpdated.AddListenerWhileEnabled(
+      *this, [this](int balance) { StartRoutine(CountTo(balance)); });
   if (auto* currency = CurrencyManagerBlockPuzzle::Instance())
     StartRoutine(CountTo(currency->GetCoinBalance()));
-}
-
-void CoinBalanceBlockPuzzle::OnDisable() {
-  CurrencyManagerBlockPuzzle::OnCoinBalanceUpdated.RemoveListener(listener_);
-  listener_ = 0;
 }
 
 engine::Routine CoinBalanceBlockPuzzle::CountTo(int target) {

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/log/line_file.h"
 #include "engine/log/log.h"
 
 namespace platform {
@@ -19,40 +19,38 @@ struct JsonlAnalyticsClient::Impl {
   std::string path;
   Clock clock;
   std::mutex mu;
-  std::ofstream out;
-  bool failed = false;  // an error was logged; later events are dropped quietly
+  engine::LineFile out;
+  bool failing = false;  // the last write failed (logged once until one succeeds again)
   long lines = 0;
 
   void Open() {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    out.open(path, std::ios::out | std::ios::app | std::ios::binary);
-    if (!out) Fail("cannot open the file");
-  }
-
-  void Fail(const char* reason) {
-    if (failed) return;
-    failed = true;
-    int err = errno;
-    engine::Log::Errorf(path, ": ", reason, " (", std::strerror(err),
-                        "); analytics events are dropped");
+    if (!out.Open(path)) {
+      int err = errno;
+      engine::Log::Errorf(path, ": cannot open the file (", std::strerror(err),
+                          "); analytics events are dropped");
+    }
   }
 
   void Write(json line) {
     double t = clock ? clock() : 0.0;
     std::lock_guard<std::mutex> l(mu);
-    if (failed) return;
+    if (!out.isOpen()) return;
     json full = {{"time", t}};
     full.update(line);
     // Texts from callers may hold broken UTF-8; replace such bytes rather than
-    // lose the event.
-    out << full.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) {
-      Fail("cannot write to the file");
+    // lose the event. A line that cannot be written (a full disk) is left out whole.
+    if (!out.Append(full.dump(-1, ' ', false, json::error_handler_t::replace))) {
+      int err = errno;
+      if (!failing)
+        engine::Log::Errorf(path, ": cannot write to the file (", std::strerror(err),
+                            "); analytics events are dropped until it can be written again");
+      failing = true;
       return;
     }
+    failing = false;
     lines++;
   }
 };

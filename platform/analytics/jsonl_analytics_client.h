@@ -8,9 +8,12 @@
 //    "currency":"USD","value_micros":8000,"precision":"estimated"}
 //   {"time":0.0,"type":"initialize","name":"analytics"}
 //
-// `time` comes from the clock given at construction. Each line is flushed as
-// it is written; calls from several threads are safe. A file that cannot be
-// opened or written is a logged error, and the events are then dropped.
+// `time` comes from the clock given at construction. Each line is written
+// whole or not at all (a full disk cuts no line in half), and a file left
+// ending inside a line gets its newline before the next event; calls from
+// several threads are safe. A file that cannot be opened is a logged error and
+// every event is dropped; an event that cannot be written is dropped, with one
+// logged error until writing works again.
 #include <functional>
 #include <memory>
 #include <string>

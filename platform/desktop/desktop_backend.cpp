@@ -224,8 +224,12 @@ void DesktopBackend::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+bool DesktopBackend::Captured(const WindowPointerEvent& event) {
+  return capture_ && capture_(event);
+}
+
 void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
-  engine::InputInjector& in = engine.input().injector();
+  engine::InputInjector& in = engine.inputInjector();
   auto quit = [&] {
     if (!quit_requested_) engine.Quit();
     quit_requested_ = true;
@@ -268,6 +272,7 @@ void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       float x, y;
       WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), x, y);
+      if (Captured({WindowPointerEvent::Move, true, -1, {x, y}})) break;
       in.MouseMove({x, y});
       break;
     }
@@ -276,11 +281,13 @@ void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       float x, y;
       WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), x, y);
-      in.MouseMove({x, y});
       int b = e.button.button == SDL_BUTTON_LEFT     ? 0
               : e.button.button == SDL_BUTTON_RIGHT  ? 1
               : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                      : -1;
+      auto kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowPointerEvent::Down : WindowPointerEvent::Up;
+      if (b >= 0 && Captured({kind, true, b, {x, y}})) break;
+      in.MouseMove({x, y});
       if (b >= 0) in.MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
@@ -293,6 +300,10 @@ void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       int ow = 1, oh = 1;
       if (window_) DrawableSize(ow, oh);
       engine::Vector2 p{e.tfinger.x * ow, (1.f - e.tfinger.y) * oh};
+      auto kind = e.type == SDL_FINGERDOWN ? WindowPointerEvent::Down
+                  : e.type == SDL_FINGERUP ? WindowPointerEvent::Up
+                                           : WindowPointerEvent::Move;
+      if (Captured({kind, false, static_cast<long long>(e.tfinger.fingerId), p})) break;
       int id = FingerId(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
       if (id < 0) break;
       if (e.type == SDL_FINGERDOWN)

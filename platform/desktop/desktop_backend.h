@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/render/frame_renderer.h"
 
 struct SDL_Window;
@@ -47,6 +48,16 @@ struct DesktopOptions {
   std::function<void()> openAudio;
 };
 
+// A mouse or finger event as the window reads it.
+struct WindowPointerEvent {
+  enum Kind { Down, Move, Up };
+  Kind kind = Move;
+  bool mouse = true;  // the mouse, or a finger
+  // Mouse: the button (0 left, 1 right, 2 middle; -1 for a move). Finger: its SDL id.
+  long long id = -1;
+  engine::Vector2 position;  // screen pixels, y up
+};
+
 class DesktopBackend {
  public:
   DesktopBackend();
@@ -67,6 +78,12 @@ class DesktopBackend {
   // SIGINT/SIGTERM as Engine::Quit().
   void PumpEvents(engine::Engine& engine);
   void HandleEvent(engine::Engine& engine, const SDL_Event& event);
+  // While set, every mouse and finger event is offered to it first; an event
+  // it answers true for never reaches the engine (a full-screen ad over the
+  // game takes the pointer for itself). Empty: every event goes to the engine.
+  void SetPointerCapture(std::function<bool(const WindowPointerEvent&)> capture) {
+    capture_ = std::move(capture);
+  }
   // Draws every camera and canvas, then shows the frame (unless it is the
   // same as the one shown).
   void Draw(engine::Engine& engine);
@@ -92,6 +109,7 @@ class DesktopBackend {
 
  private:
   void UpdateScreen(engine::Engine& engine);
+  bool Captured(const WindowPointerEvent& event);
   int FingerId(long long sdl_finger, bool allocate);
   void DrawableSize(int& w, int& h) const;
   SDL_Window* window_ = nullptr;
@@ -106,6 +124,7 @@ class DesktopBackend {
   bool drawn_ = false;
   int sleep_state_ = 0;
   std::map<long long, int> fingers_;
+  std::function<bool(const WindowPointerEvent&)> capture_;
   unsigned long long last_counter_ = 0;
   engine::Engine* attached_ = nullptr;
   int poll_hook_ = 0, draw_hook_ = 0;

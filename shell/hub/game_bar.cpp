@@ -12,6 +12,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "shell/ad_manager.h"
+#include "shell/hub/run_start_state.h"
 #include "shell/hub/scene_flow.h"
 
 namespace shell {
@@ -29,7 +30,7 @@ void btnHome::GoHome() {
     for (const char* name : {"ResourceManager", "GameManager", "SharedUIManager"})
       if (GameObject* kept = GameObject::Find(name)) engine::Object::Destroy(kept);
   }
-  engine::Time::SetTimeScale(1);
+  RestoreRunStartState();
   engine::SceneManager::LoadScene(kHomeTransitionIndex, engine::LoadSceneMode::Single);
   if (engine::SceneManager::GetSceneByBuildIndex(kGameBarOverlayIndex))
     engine::SceneManager::UnloadSceneAsync(kGameBarOverlayIndex);

@@ -21,8 +21,9 @@ class btnHome : public engine::Behaviour {
  public:
   void btnHomePress() { GoHome(); }
   // The home path itself: the alternating "HomeBtn" interstitial (not from
-  // the hub), the ball-sort managers dropped, time scale 1, the transition
-  // loaded in place of every scene and the overlay unloaded.
+  // the hub), the ball-sort managers dropped, the run's start values of the
+  // shared engine state and time scale 1 put back (run_start_state.h), the
+  // transition loaded in place of every scene and the overlay unloaded.
   static void GoHome();
 };
 

@@ -13,6 +13,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/hub/run_start_state.h"
 #include "shell/hub/scene_flow.h"
 #include "shell/hub/store_page.h"
 
@@ -73,6 +74,10 @@ float MainMenu::ScrollAnchorFor(const std::string& sceneName) {
 
 void MainMenu::Awake() {
   if (!instance_) instance_ = this;
+  // The first hub of a run comes before any entry: what the engine holds
+  // now is what the run started with (the start-up scene may have noted it
+  // already).
+  RememberRunStartState(gameObject().engine());
 }
 
 void MainMenu::OnDestroy() {

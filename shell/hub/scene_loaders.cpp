@@ -8,7 +8,7 @@
 namespace shell {
 
 void LoadingBanner::OnEnable() {
-  PlatformServices& services = PlatformServices::Of(gameObject().engine());
+  PlatformServices& services = gameObject().engine().GetService<PlatformServices>();
   bool reachable = services.network && services.network->IsNetworkReachable();
   if (reachable && banner) banner->SetActive(true);
   StartRoutine(LoadHub());

@@ -109,7 +109,7 @@ TEST(AnalyticsInitializer, StartsTheSecondClientOnceAndLogsAFailedCheck) {
     ShellHarness h;
     auto failing = std::make_shared<platform::LoggingStartupAnalyticsClient>(
         platform::DependencyStatus::UnavailableMissing);
-    shell::PlatformServices::Of(h.engine()).startupAnalytics = failing;
+    h.engine().GetService<shell::PlatformServices>().startupAnalytics = failing;
     engine::LogCapture log;
     h.Boot();
     EXPECT_FALSE(failing->started());

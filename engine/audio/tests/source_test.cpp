@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/tests/audio_test_util.h"
 #include "engine/testing/harness.h"
+#include "engine/time/time.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(SourceTest, PlaysForTheClipLengthDividedByThePitch) {
 
 TEST_F(SourceTest, RunsOnUnscaledTime) {
   AudioSource& s = MakeSource();
-  h.engine().time().timeScale = 0;
+  Time::SetTimeScale(0);
   s.Play();
   h.Advance(0.6);
   EXPECT_FALSE(s.isPlaying());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -27,6 +29,17 @@ TEST(Math, LookRotationAndMatrixInverse) {
   EXPECT_NEAR(p.x, 5, 1e-4);
   EXPECT_NEAR(p.y, 6, 1e-4);
   EXPECT_NEAR(p.z, 7, 1e-4);
+}
+
+TEST(Math, AddSaturatedHoldsAtTheEndsOfTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int a, b, sum;
+  } cases[] = {{2, 3, 5},        {kMax - 5, 10, kMax}, {kMax, kMax, kMax},
+               {kMax, 1, kMax},  {kMin + 2, -5, kMin}, {kMin, kMin, kMin},
+               {kMax, kMin, -1}, {-7, 3, -4}};
+  for (const Case& c : cases)
+    EXPECT_EQ(mathf::AddSaturated(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST(Math, RoundsHalfToEven) {

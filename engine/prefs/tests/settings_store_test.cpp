@@ -342,7 +342,7 @@ TEST(SettingsStore, RowsWhoseValueDoesNotFitTheirKindReadAsAbsent) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     for (const std::string& key : bad) {
       SCOPED_TRACE(key);
-      EXPECT_TRUE(log.Contains("'" + key + "'", LogLevel::Warning));
+      EXPECT_TRUE(log.Contains("\"" + key + "\"", LogLevel::Warning));
       EXPECT_TRUE(store.HasKey(key)) << "the row is still there";
       EXPECT_EQ(store.GetInt(key, -1), -1);
       EXPECT_EQ(store.GetFloat(key, -1.0f), -1.0f);

@@ -1,6 +1,8 @@
 // Routines: waits, time scale, stopping, nesting and hosts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/testing/harness.h"
 #include "engine/time/time.h"
@@ -171,6 +173,124 @@ TEST_F(RoutineTest, FixedStepWaitsResumeAfterEachFixedStep) {
   int before = n;
   h.Advance(0.5);
   EXPECT_EQ(n, before) << "no fixed steps at time scale 0";
+}
+
+WaitAwaiter ScaledTenth() { return Seconds(0.1); }
+WaitAwaiter RealTenth() { return RealSeconds(0.1); }
+
+// A routine that waits on the same kind again and again wakes each time on
+// that kind's clock, whether the routines at its point of the frame all wait
+// on that kind or on several.
+TEST_F(RoutineTest, RepeatedWaitsOfOneKindWakeOnTheirClockAloneOrMixed) {
+  struct Case {
+    const char* name;
+    WaitAwaiter (*wait)();
+    int runs;       // in 60 frames at half speed, counting the start
+    int tolerance;  // timed waits may land a frame either side
+  };
+  const Case cases[] = {
+      {"next frame", NextFrame, 61, 0}, {"end of frame", EndOfFrame, 61, 0},
+      {"fixed step", FixedStep, 26, 1}, {"scaled tenth", ScaledTenth, 6, 1},
+      {"real tenth", RealTenth, 11, 1},
+  };
+  auto run = [&](std::vector<const Case*> set) {
+    std::vector<int> counts(set.size());
+    for (size_t i = 0; i < set.size(); ++i) host.StartRoutine(Count(counts[i], set[i]->wait));
+    Time::SetTimeScale(0.5);
+    h.Frames(60);
+    Time::SetTimeScale(1);
+    host.StopAllRoutines();
+    h.Frame();
+    return counts;
+  };
+  std::vector<const Case*> all;
+  for (const Case& c : cases) {
+    all.push_back(&c);
+    EXPECT_NEAR(run({&c})[0], c.runs, c.tolerance) << c.name << " alone";
+  }
+  std::vector<int> mixed = run(all);
+  for (size_t i = 0; i < all.size(); ++i)
+    EXPECT_NEAR(mixed[i], all[i]->runs, all[i]->tolerance) << all[i]->name << " mixed";
+}
+
+// Routines waiting at the same point of the frame resume in the order they
+// were started, whatever they waited on before and however often they move.
+TEST_F(RoutineTest, RoutinesAtOnePointResumeInStartOrderAcrossKindsOfWait) {
+  std::vector<std::string> order;
+  auto mover = [](std::vector<std::string>& o, const char* name, int kind) -> Routine {
+    for (int i = 0;; ++i) {
+      // Each round waits on a different kind, then all meet at the next frame.
+      if ((i + kind) % 3 == 0) co_await FixedStep();
+      if ((i + kind) % 3 == 1) co_await EndOfFrame();
+      if ((i + kind) % 3 == 2) co_await Seconds(0);
+      co_await NextFrame();
+      o.push_back(name);
+    }
+  };
+  host.StartRoutine(mover(order, "a", 0));
+  host.StartRoutine(mover(order, "b", 1));
+  host.StartRoutine(mover(order, "c", 2));
+  for (int frame = 0; frame < 12; ++frame) {
+    order.clear();
+    h.Frame();
+    std::vector<std::string> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(order, sorted) << "frame " << frame;
+  }
+}
+
+TEST_F(RoutineTest, AConditionMayStopOtherRoutinesAndItsOwn) {
+  // The conditions are asked once as the wait starts (false), then each frame.
+  int a = 0, b = 0, asked = 0;
+  RoutineHandle hb;
+  host.StartRoutine([](int& n, int& asked, RoutineHandle& other, Host& self) -> Routine {
+    co_await Until([&] {
+      if (asked++ == 0) return false;
+      self.StopRoutine(other);  // the next routine, before its turn
+      return true;
+    });
+    ++n;
+  }(a, asked, hb, host));
+  hb = host.StartRoutine(Count(b, NextFrame));
+  h.Frames(3);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1) << "stopped before it was resumed";
+
+  int c = 0, asked_c = 0;
+  RoutineHandle self_handle;
+  self_handle =
+      host.StartRoutine([](int& n, int& asked, RoutineHandle& me, Host& owner) -> Routine {
+        co_await While([&] {
+          if (asked++ == 0) return true;
+          owner.StopRoutine(me);
+          return false;
+        });
+        ++n;
+      }(c, asked_c, self_handle, host));
+  h.Frames(3);
+  EXPECT_EQ(c, 0) << "stopped by its own condition";
+  EXPECT_EQ(asked_c, 2);
+}
+
+TEST_F(RoutineTest, ARoutineStartedInsideAnotherRunsAtOnceAndBothGoOn) {
+  std::vector<std::string> order;
+  auto inner = [](std::vector<std::string>& o) -> Routine {
+    o.push_back("inner");
+    co_await Seconds(0.1);
+    o.push_back("inner again");
+  };
+  host.StartRoutine([](std::vector<std::string>& o, Host& self, auto make) -> Routine {
+    for (int i = 0; i < 2; ++i) {
+      o.push_back("outer");
+      if (i == 0) self.StartRoutine(make(o));
+      co_await Seconds(0.1);
+    }
+    o.push_back("outer done");
+  }(order, host, inner));
+  EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
+  h.Advance(0.25);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"outer", "inner", "outer", "inner again", "outer done"}));
 }
 
 }  // namespace

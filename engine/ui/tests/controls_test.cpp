@@ -26,6 +26,16 @@ class ControlsTest : public ::testing::Test {
   GameObject& Box(const std::string& name, Rect r, Transform* parent = nullptr, bool image = true) {
     return MakeBox(scene, parent ? parent : &canvas.transform(), name, r, image);
   }
+  // A radial slider centred at 540, 960 with a filled image showing its value.
+  std::pair<RadialSlider&, Image&> Dial() {
+    GameObject& go = Box("Dial", {340, 760, 400, 400});
+    auto& dial = go.AddComponent<RadialSlider>();
+    Image& fill = *Box("Fill", {0, 0, 400, 400}, &go.transform()).GetComponent<Image>();
+    fill.type = ImageType::Filled;
+    fill.raycastTarget = false;
+    dial.SetFillImage(&fill);
+    return {dial, fill};
+  }
 };
 
 // ---- Button events ------------------------------------------------------------
@@ -167,12 +177,7 @@ TEST_F(ControlsTest, SliderFollowsThePointerInItsDirection) {
 }
 
 TEST_F(ControlsTest, RadialSliderValueFollowsTheDragAngleAndDoesNotWrap) {
-  GameObject& go = Box("Dial", {340, 760, 400, 400});  // centre 540, 960
-  auto& dial = go.AddComponent<RadialSlider>();
-  Image& fill = *Box("Fill", {0, 0, 400, 400}, &go.transform()).GetComponent<Image>();
-  fill.type = ImageType::Filled;
-  fill.raycastTarget = false;
-  dial.SetFillImage(&fill);
+  auto [dial, fill] = Dial();
   EXPECT_NEAR(dial.ValueAt({740, 960}), 0.25f, 1e-4f);  // right of centre, clockwise from up
   EXPECT_NEAR(dial.ValueAt({540, 760}), 0.5f, 1e-4f);
   // Drag clockwise from the top round to just before the top again, and past it.
@@ -186,6 +191,54 @@ TEST_F(ControlsTest, RadialSliderValueFollowsTheDragAngleAndDoesNotWrap) {
   }
   EXPECT_FLOAT_EQ(dial.value(), 1);
   EXPECT_FLOAT_EQ(fill.fillAmount(), 1);
+  h.PointerUp({560, 1100});
+  h.Frame();
+}
+
+TEST_F(ControlsTest, RadialSliderMapsTheTurnOntoItsRange) {
+  auto [dial, fill] = Dial();
+  EXPECT_FLOAT_EQ(dial.minValue(), 0);
+  EXPECT_FLOAT_EQ(dial.maxValue(), 1);
+  std::vector<float> changes;
+  dial.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+  dial.SetMaxValue(12);
+  dial.SetMinValue(2);  // the value 0 moves up into the range
+  EXPECT_FLOAT_EQ(dial.value(), 2);
+  EXPECT_EQ(changes, (std::vector<float>{2}));
+  struct Case {
+    Vector2 tap;
+    float value, fill;
+  } cases[] = {
+      {{740, 960}, 4.5f, 0.25f},  // a quarter turn clockwise from up
+      {{540, 760}, 7, 0.5f},
+      {{340, 960}, 9.5f, 0.75f},
+  };
+  for (const Case& c : cases) {
+    h.Tap(c.tap);
+    EXPECT_NEAR(dial.value(), c.value, 1e-3f);
+    EXPECT_NEAR(dial.normalizedValue(), c.fill, 1e-4f);
+    EXPECT_NEAR(fill.fillAmount(), c.fill, 1e-4f);
+  }
+  // Values are kept in the range, also when the range shrinks under them.
+  dial.SetValue(40);
+  EXPECT_FLOAT_EQ(dial.value(), 12);
+  dial.SetValue(-3);
+  EXPECT_FLOAT_EQ(dial.value(), 2);
+  dial.SetValue(10);
+  dial.SetMaxValue(6);
+  EXPECT_FLOAT_EQ(dial.value(), 6);
+  EXPECT_FLOAT_EQ(changes.back(), 6);
+  dial.SetNormalizedValue(0.5f);
+  EXPECT_FLOAT_EQ(dial.value(), 4);
+  // A drag past the end still holds at the maximum.
+  h.PointerDown({540, 1100});
+  h.Frame();
+  for (Vector2 p : {Vector2{700, 1000}, Vector2{540, 800}, Vector2{400, 1050}, Vector2{530, 1100},
+                    Vector2{560, 1100}}) {
+    h.PointerMove(p);
+    h.Frame();
+  }
+  EXPECT_FLOAT_EQ(dial.value(), 6);
   h.PointerUp({560, 1100});
   h.Frame();
 }
@@ -494,6 +547,30 @@ TEST_F(ControlsTest, ImmediateButtonIsTrueOnTheFrameItIsClicked) {
   EXPECT_EQ(user.clicks, 1);
   h.Drag({100, 1850}, {100, 1000}, 0.1);  // released outside
   EXPECT_EQ(user.clicks, 1);
+}
+
+// A label's text size follows its box's height, and shrinks where the text would not fit
+// the box's width; it is never cut off at its sides.
+TEST(ImmediateGuiText, ALabelsTextSizeFitsItsBox) {
+  struct Case {
+    const char* label;
+    Rect box;
+    float size;  // 0: smaller than the height rule, and fitting
+  } cases[] = {{"X", {0, 0, 100, 100}, 45},
+               {"OK", {0, 0, 300, 500}, 64},
+               {"", {0, 0, 10, 10}, 8},
+               {"Advertisement (simulated)", {0, 0, 540, 960}, 0},
+               {"Advertisement (simulated)", {0, 0, 1080, 1920}, 64}};
+  for (const Case& c : cases) {
+    float size = ImmediateGui::TextSizeFor(c.label, c.box);
+    if (c.size > 0) {
+      EXPECT_EQ(size, c.size) << c.label;
+    } else {
+      EXPECT_LT(size, 64.f) << c.label;
+      EXPECT_GT(size, 20.f) << c.label;
+    }
+    EXPECT_LE(font::LineWidth(c.label, size, false), c.box.width) << c.label;
+  }
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(EventSystemTest, NotInteractableStopsClicks) {
 
 TEST_F(EventSystemTest, IsPointerOverGameObjectPerPointer) {
   Box("A", {100, 100, 200, 200});
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.TouchDown(3, {150, 150});
   in.TouchDown(5, {900, 900});
   h.Frame();
@@ -172,7 +172,7 @@ TEST_F(EventSystemTest, IsPointerOverGameObjectPerPointer) {
 TEST_F(EventSystemTest, TouchesAreTrackedSeparately) {
   Box("A", {100, 100, 200, 200});
   Box("B", {500, 100, 200, 200});
-  auto& in = h.engine().input().injector();
+  auto& in = h.engine().inputInjector();
   in.TouchDown(1, {150, 150});
   h.Frame();
   in.TouchDown(2, {550, 150});
@@ -267,6 +267,60 @@ TEST_F(EventSystemTest, OtherRaycastersReachObjectsOutsideCanvasesAfterTheUi) {
             (Log{"Ui:down", "Ui:up", "Ui:click", "Cube:down", "Cube:up", "Cube:click"}));
   EXPECT_TRUE(events().IsPointerOverGameObject(-1));
   EXPECT_FALSE(events().IsPointerOverControl(-1));
+}
+
+// Records presses with the button that made them.
+class ButtonRecorder : public Behaviour,
+                       public IPointerDownHandler,
+                       public IPointerUpHandler,
+                       public IPointerClickHandler {
+ public:
+  explicit ButtonRecorder(Log* log) : log_(log) {}
+  void OnPointerDown(PointerEventData& e) override { Add("down", e); }
+  void OnPointerUp(PointerEventData& e) override { Add("up", e); }
+  void OnPointerClick(PointerEventData& e) override { Add("click", e); }
+
+ private:
+  void Add(const char* kind, const PointerEventData& e) {
+    const char* b = e.button == InputButton::Left    ? "L"
+                    : e.button == InputButton::Right ? "R"
+                                                     : "M";
+    log_->push_back(name() + ":" + kind + ":" + b + std::to_string(e.pointerId));
+  }
+  Log* log_;
+};
+
+// While the mouse drives touches 0 and 1, the event system still sees the
+// mouse's buttons: ids 0 and 1 answer for -1 and -2.
+TEST_F(EventSystemTest, TheMouseTouchesStayTheMouseForControls) {
+  Box("A", {100, 100, 200, 200}, nullptr, false).AddComponent<ButtonRecorder>(&log);
+  Box("B", {500, 100, 200, 200}, nullptr, false).AddComponent<ButtonRecorder>(&log);
+  auto& in = h.engine().inputInjector();
+  h.PointerDown({150, 150});
+  h.Frame();
+  in.MouseButton(1, true);
+  h.Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  const PointerEventData* right = events().GetPointerData(1);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->pointerId, -2);
+  EXPECT_EQ(right->button, InputButton::Right);
+  EXPECT_TRUE(events().IsPointerOverControl(1));
+  EXPECT_TRUE(events().IsPointerOverControl(0));
+  in.MouseButton(1, false);
+  h.Frame();
+  in.MouseButton(1, true);
+  h.Frame();
+  h.PointerMove({550, 150});  // touch 0 stays on A; the mouse is over B
+  h.Frame();
+  EXPECT_TRUE(events().IsPointerOverControl(1));
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{150, 150}));
+  in.MouseButton(1, false);
+  h.Frame();
+  h.PointerUp({550, 150});
+  h.Frame();
+  EXPECT_EQ(log, (Log{"A:down:L-1", "A:down:R-2", "A:up:R-2", "A:click:R-2", "A:down:R-2",
+                      "A:up:R-2", "A:up:L-1"}));
 }
 
 }  // namespace

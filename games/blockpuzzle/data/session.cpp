@@ -4,10 +4,10 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
 #include "games/blockpuzzle/data/board_template_text.h"
 #include "games/blockpuzzle/data/number_format.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -28,7 +28,7 @@ std::string JoinInts(const std::vector<int>& values) {
 void SetText(pugi::xml_node element, const std::string& text) { element.text().set(text.c_str()); }
 
 void RemoveChildren(pugi::xml_node element, const char* name) {
-  while (pugi::xml_node child = detail::ChildElement(element, name)) element.remove_child(child);
+  while (pugi::xml_node child = engine::ChildElement(element, name)) element.remove_child(child);
 }
 
 // Reads one session; on a refusal `error` holds the reason.
@@ -38,7 +38,7 @@ class Reader {
 
   std::optional<SessionData> Read(std::string_view xml) {
     pugi::xml_document doc;
-    if (!detail::ParseUntrustedXml(doc, xml, limits_.max_bytes, error_)) return std::nullopt;
+    if (!engine::ParseUntrustedXml(doc, xml, limits_.max_bytes, error_)) return std::nullopt;
     root_ = doc.document_element();
     SessionData s;
     if (!ReadMode(&s) || !ReadBoard(s.currentMode, &s.blockGridInfo) ||
@@ -60,7 +60,7 @@ class Reader {
   }
 
   bool Element(const char* name, pugi::xml_node* out) {
-    *out = detail::ChildElement(root_, name);
+    *out = engine::ChildElement(root_, name);
     return *out ? true : Fail(std::string("\"") + name + "\" is missing");
   }
 
@@ -68,7 +68,7 @@ class Reader {
     pugi::xml_node e;
     if (!Element("ModeName", &e)) return false;
     std::optional<GameModeBlockPuzzle> mode = ParseModeName(e.text().get());
-    if (!mode) return Fail("\"" + Quoted(e.text().get()) + "\" is not a mode name");
+    if (!mode) return Fail(engine::Log::Quote(e.text().get()) + " is not a mode name");
     if (limits_.expected_mode && *mode != *limits_.expected_mode) {
       return Fail("the session is for mode " + std::string(ModeName(*mode)));
     }
@@ -90,7 +90,7 @@ class Reader {
       std::string_view item =
           text.substr(pos, comma == std::string_view::npos ? text.npos : comma - pos);
       std::optional<int> id = ParseInt(item);
-      if (!id) return Fail(what + " holds \"" + Quoted(item) + "\", which is not a number");
+      if (!id) return Fail(what + " holds " + engine::Log::Quote(item) + ", which is not a number");
       if (*id != -1 && !IsShapeId(mode, *id)) {
         return Fail(what + " holds " + FormatInt(*id) + ", which is no shape of " +
                     std::string(ModeName(mode)));
@@ -135,13 +135,35 @@ class Reader {
     return true;
   }
 
+  // The offered shapes, one entry per container. A bad entry (not a number, or no shape of
+  // the mode) restores no shape for its container, which the refill deals with as for any
+  // empty container; the board, the counters and the other shapes are kept.
   bool ReadShapes(GameModeBlockPuzzle mode, std::vector<int>* shapes) {
     pugi::xml_node e;
     if (!Element("ShapeInfo", &e)) return false;
-    if (!ReadIds(mode, e.text().get(), "ShapeInfo", shapes)) return false;
-    if (int(shapes->size()) != limits_.containers) {
-      return Fail("ShapeInfo has " + FormatInt(shapes->size()) + " entries for " +
-                  FormatInt(limits_.containers) + " containers");
+    std::string_view text = e.text().get();
+    shapes->assign(static_cast<size_t>(std::max(limits_.containers, 0)), -1);
+    int entries = 0;
+    for (size_t pos = 0; pos <= text.size(); ++entries) {
+      size_t comma = std::min(text.find(',', pos), text.size());
+      std::string_view item = text.substr(pos, comma - pos);
+      pos = comma + 1;
+      if (entries >= limits_.containers) continue;  // counted, not read
+      std::string which = "ShapeInfo entry " + FormatInt(entries);
+      std::optional<int> id = ParseInt(item);
+      if (!id) {
+        engine::Log::Warningf(Source(), ": ", which, " ", engine::Log::Quote(item),
+                              " is not a number; that container gets a new shape");
+      } else if (*id != -1 && !IsShapeId(mode, *id)) {
+        engine::Log::Warningf(Source(), ": ", which, " holds ", *id, ", which is no shape of ",
+                              ModeName(mode), "; that container gets a new shape");
+      } else {
+        (*shapes)[static_cast<size_t>(entries)] = *id;
+      }
+    }
+    if (entries != limits_.containers) {
+      engine::Log::Warningf(Source(), ": ShapeInfo has ", entries, " entries for ",
+                            limits_.containers, " containers; the shapes missing are new");
     }
     return true;
   }
@@ -152,8 +174,8 @@ class Reader {
     if (!Element(name, &e)) return false;
     std::optional<int> value = ParseInt(e.text().get());
     if (!value) {
-      engine::Log::Warningf(Source(), ": ", name, " \"", Quoted(e.text().get()),
-                            "\" is not a number; reading 0");
+      engine::Log::Warningf(Source(), ": ", name, " ", engine::Log::Quote(e.text().get()),
+                            " is not a number; reading 0");
       value = 0;
     }
     if (*value < 0) return Fail(std::string(name) + " is negative");
@@ -166,8 +188,8 @@ class Reader {
     if (!Element("RemainingTime", &e)) return false;
     std::optional<int> value = ParseInt(e.text().get());
     if (!value) {
-      engine::Log::Warningf(Source(), ": RemainingTime \"", Quoted(e.text().get()),
-                            "\" is not a number; reading 60");
+      engine::Log::Warningf(Source(), ": RemainingTime ", engine::Log::Quote(e.text().get()),
+                            " is not a number; reading 60");
       value = 60;
     }
     if (*value < 0 || *value > limits_.max_remaining_time) {
@@ -179,7 +201,7 @@ class Reader {
   }
 
   bool ReadBombs(const SessionData& s, std::vector<PlacedBomb>* bombs) {
-    pugi::xml_node list = detail::ChildElement(root_, "PlacedBombs");
+    pugi::xml_node list = engine::ChildElement(root_, "PlacedBombs");
     if (!list) return true;  // no bombs
     std::set<std::pair<int, int>> cells;
     for (pugi::xml_node b = list.first_child(); b; b = b.next_sibling()) {
@@ -214,14 +236,6 @@ class Reader {
     return limits_.expected_mode ? SessionKey(*limits_.expected_mode) : "saved session";
   }
 
-  // A stored text as it may be logged: at most 24 characters, anything unprintable as "?".
-  static std::string Quoted(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 24)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > 24) out += "...";
-    return out;
-  }
-
  private:
   const SessionLimits& limits_;
   std::string* error_;
@@ -252,31 +266,31 @@ std::optional<std::string> SessionXml::Write(const SessionData& session,
                                              std::string_view board_template) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, board_template, size_t{64} << 10, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, board_template, size_t{64} << 10, &reason)) {
     engine::Log::Errorf("BoardTemplate: ", reason, "; the session is not written");
     return std::nullopt;
   }
   pugi::xml_node root = doc.document_element();
   for (const char* name : kTemplateElements) {
-    if (!detail::ChildElement(root, name)) {
+    if (!engine::ChildElement(root, name)) {
       engine::Log::Errorf("BoardTemplate: \"", name, "\" is missing; the session is not written");
       return std::nullopt;
     }
   }
   const GameModeBlockPuzzle mode = session.currentMode;
-  SetText(detail::ChildElement(root, "ModeName"), std::string(ModeName(mode)));
-  pugi::xml_node block_data = detail::ChildElement(root, "BlockData");
+  SetText(engine::ChildElement(root, "ModeName"), std::string(ModeName(mode)));
+  pugi::xml_node block_data = engine::ChildElement(root, "BlockData");
   RemoveChildren(block_data, "Row");
   for (const std::vector<int>& row : session.blockGridInfo) {
     SetText(block_data.append_child("Row"), JoinInts(row));
   }
-  SetText(detail::ChildElement(root, "ShapeInfo"), JoinInts(session.shapeInfo));
-  SetText(detail::ChildElement(root, "Score"), FormatInt(session.score));
-  SetText(detail::ChildElement(root, "TotalRescueDone"), FormatInt(session.totalRescueDone));
-  SetText(detail::ChildElement(root, "TotalFreeRescueDone"),
+  SetText(engine::ChildElement(root, "ShapeInfo"), JoinInts(session.shapeInfo));
+  SetText(engine::ChildElement(root, "Score"), FormatInt(session.score));
+  SetText(engine::ChildElement(root, "TotalRescueDone"), FormatInt(session.totalRescueDone));
+  SetText(engine::ChildElement(root, "TotalFreeRescueDone"),
           FormatInt(session.totalFreeRescueDone));
   if (HasBombs(mode)) {
-    pugi::xml_node bombs = detail::ChildElement(root, "PlacedBombs");
+    pugi::xml_node bombs = engine::ChildElement(root, "PlacedBombs");
     RemoveChildren(bombs, "Bomb");
     for (const PlacedBomb& bomb : session.placedBombInfo) {
       pugi::xml_node e = bombs.append_child("Bomb");
@@ -286,9 +300,9 @@ std::optional<std::string> SessionXml::Write(const SessionData& session,
     }
   }
   if (HasClock(mode)) {
-    SetText(detail::ChildElement(root, "RemainingTime"), FormatInt(session.remainingTime));
+    SetText(engine::ChildElement(root, "RemainingTime"), FormatInt(session.remainingTime));
   }
-  SetText(detail::ChildElement(root, "MovesCount"), FormatInt(session.movesCount));
+  SetText(engine::ChildElement(root, "MovesCount"), FormatInt(session.movesCount));
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return out.str();

@@ -75,12 +75,14 @@ class SessionXml {
                                           std::string_view board_template);
   // Reads a stored session strictly: text over the size limit, malformed XML, a document type
   // declaration, a missing element (RemainingTime only in TIMED and CHALLENGE), an unknown mode
-  // name, a board with a size outside the limits or rows of unequal length, a cell or offered
-  // shape that is neither -1 nor a known shape id, the wrong number of offered shapes, a bomb
-  // off the board, on a cell taken by another bomb or with a counter outside 0 ..
-  // max_bomb_counter, a negative count or score, or a clock outside 0 .. max_remaining_time:
-  // none, with an error logged that names the reason. A score or count that does not read as
-  // a number counts as 0, and an unreadable clock as 60 seconds, each with a warning.
+  // name, a board with a size outside the limits or rows of unequal length, a cell that is
+  // neither -1 nor a known shape id, a bomb off the board, on a cell taken by another bomb or
+  // with a counter outside 0 .. max_bomb_counter, a negative count or score, or a clock
+  // outside 0 .. max_remaining_time: none, with an error logged that names the reason. A score
+  // or count that does not read as a number counts as 0, and an unreadable clock as 60
+  // seconds, each with a warning. An offered shape that is neither -1 nor a known shape id
+  // reads as -1 (no shape for its container), and missing entries too, with a warning; extra
+  // entries are left out.
   static std::optional<SessionData> Read(std::string_view xml, const SessionLimits& limits = {});
   // The built-in template text.
   static std::string_view BoardTemplate();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
 #include "games/blockpuzzle/data/number_format.h"
 #include "games/blockpuzzle/data/shuffle.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -59,8 +59,8 @@ bool ParseCells(std::string_view text, std::vector<ShapeBlock>* cells, std::stri
 bool ReadShape(pugi::xml_node n, std::string_view source, ShapeCatalog* catalog) {
   std::optional<int> id = ParseInt(n.attribute("id").value());
   if (!id || *id < 0 || *id > kMaxShapeId) {
-    engine::Log::Errorf(source, ": a shape at offset ", n.offset_debug(), " has id \"",
-                        n.attribute("id").value(), "\", not 0 .. ", kMaxShapeId);
+    engine::Log::Errorf(source, ": a shape at offset ", n.offset_debug(), " has id ",
+                        engine::Log::Quote(n.attribute("id").value()), ", not 0 .. ", kMaxShapeId);
     return false;
   }
   if (catalog->Find(*id)) {
@@ -91,14 +91,14 @@ bool ReadList(pugi::xml_node list, std::string_view source, const ShapeCatalog& 
   for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     if (std::string_view(n.name()) != "Spawn") {
-      engine::Log::Errorf(source, ": list ", name, " holds an unexpected element \"", n.name(),
-                          "\"");
+      engine::Log::Errorf(source, ": list ", name, " holds an unexpected element ",
+                          engine::Log::Quote(n.name()));
       return false;
     }
     std::optional<int> id = ParseInt(n.attribute("id").value());
     if (!id || !catalog.Find(*id)) {
-      engine::Log::Errorf(source, ": list ", name, " names shape \"", n.attribute("id").value(),
-                          "\", which does not exist");
+      engine::Log::Errorf(source, ": list ", name, " names shape ",
+                          engine::Log::Quote(n.attribute("id").value()), ", which does not exist");
       return false;
     }
     if (!seen.insert(*id).second) {
@@ -108,8 +108,9 @@ bool ReadList(pugi::xml_node list, std::string_view source, const ShapeCatalog& 
     std::optional<int> weight = 1;
     if (pugi::xml_attribute w = n.attribute("weight")) weight = ParseInt(w.value());
     if (!weight || *weight < 0 || *weight > kMaxSpawnWeight) {
-      engine::Log::Errorf(source, ": list ", name, ": shape ", *id, " has weight \"",
-                          n.attribute("weight").value(), "\", not 0 .. ", kMaxSpawnWeight);
+      engine::Log::Errorf(source, ": list ", name, ": shape ", *id, " has weight ",
+                          engine::Log::Quote(n.attribute("weight").value()), ", not 0 .. ",
+                          kMaxSpawnWeight);
       return false;
     }
     any_weight = any_weight || *weight > 0;
@@ -156,13 +157,14 @@ bool ShapeCatalog::IsActive(GameModeBlockPuzzle mode, int shape_id) const {
 std::optional<ShapeCatalog> ParseShapeCatalog(std::string_view xml, std::string_view source) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, xml, kMaxShapeCatalogBytes, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, xml, kMaxShapeCatalogBytes, &reason)) {
     engine::Log::Errorf(source, ": ", reason);
     return std::nullopt;
   }
   pugi::xml_node root = doc.document_element();
   if (std::string_view(root.name()) != "ShapeLayouts") {
-    engine::Log::Errorf(source, ": the top element is \"", root.name(), "\", not \"ShapeLayouts\"");
+    engine::Log::Errorf(source, ": the top element is ", engine::Log::Quote(root.name()),
+                        ", not \"ShapeLayouts\"");
     return std::nullopt;
   }
   ShapeCatalog catalog;
@@ -173,7 +175,7 @@ std::optional<ShapeCatalog> ParseShapeCatalog(std::string_view xml, std::string_
     if (name == "Shape") {
       if (!ReadShape(n, source, &catalog)) return std::nullopt;
     } else if (name != "ShapeList") {
-      engine::Log::Errorf(source, ": unexpected element \"", name, "\" at offset ",
+      engine::Log::Errorf(source, ": unexpected element ", engine::Log::Quote(name), " at offset ",
                           n.offset_debug());
       return std::nullopt;
     }
@@ -187,7 +189,7 @@ std::optional<ShapeCatalog> ParseShapeCatalog(std::string_view xml, std::string_
                  : name == "shapeBlockList_Plus" ? &have_plus
                                                  : nullptr;
     if (!have) {
-      engine::Log::Errorf(source, ": unknown shape list \"", name, "\"");
+      engine::Log::Errorf(source, ": unknown shape list ", engine::Log::Quote(name));
       return std::nullopt;
     }
     if (*have) {

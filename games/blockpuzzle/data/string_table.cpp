@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
 
-constexpr std::array<std::string_view, 56> kStringTags = {
+constexpr std::array<std::string_view, 57> kStringTags = {
     // Main screen and mode selection.
     "txt-game-title",
     "txt-game-subtitle",
@@ -31,6 +31,7 @@ constexpr std::array<std::string_view, 56> kStringTags = {
     "txt-rate",
     "txt-share",
     "txt-language",
+    "txt-language-code",
     "txt-select-language",
     "txt-sound",
     "txt-music",
@@ -109,14 +110,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// A stored code as it may be logged: at most 16 characters, anything unprintable as "?".
-std::string Printable(std::string_view code) {
-  std::string out;
-  for (char c : code.substr(0, 16)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-  if (code.size() > 16) out += "...";
-  return out;
-}
-
 std::optional<StringTable> ReadTable(std::string_view asset, const TextReader& read,
                                      std::string* reason) {
   std::optional<std::string> path = StringTableContentPath(asset);
@@ -165,19 +158,20 @@ std::string_view SystemLanguageCode(std::string_view english_language_name) {
 std::optional<StringTable> StringTable::Parse(std::string_view xml, std::string_view source) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, xml, kMaxStringTableBytes, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, xml, kMaxStringTableBytes, &reason)) {
     engine::Log::Errorf(source, ": ", reason);
     return std::nullopt;
   }
   pugi::xml_node root = doc.document_element();
   if (std::string_view(root.name()) != "Resources") {
-    engine::Log::Errorf(source, ": the top element is \"", root.name(), "\", not \"Resources\"");
+    engine::Log::Errorf(source, ": the top element is ", engine::Log::Quote(root.name()),
+                        ", not \"Resources\"");
     return std::nullopt;
   }
   StringTable table;
   table.source_ = std::string(source);
-  for (pugi::xml_node n = detail::NextInDocumentOrder(root, root); n;
-       n = detail::NextInDocumentOrder(n, root)) {
+  for (pugi::xml_node n = engine::NextInDocumentOrder(root, root); n;
+       n = engine::NextInDocumentOrder(n, root)) {
     if (n.type() != pugi::node_element || std::string_view(n.name()) != "string") continue;
     pugi::xml_attribute name = n.attribute("name");
     pugi::xml_attribute text = n.attribute("text");
@@ -211,8 +205,8 @@ StringTable LoadStringTable(std::string_view lang_code, const TextReader& read) 
     }
     engine::Log::Errorf(*asset, ": ", reason, "; using ", kFallbackStringTable);
   } else {
-    engine::Log::Warningf("language code \"", Printable(lang_code),
-                          "\" has no string table; using ", kFallbackStringTable);
+    engine::Log::Warningf("language code ", engine::Log::Quote(lang_code),
+                          " has no string table; using ", kFallbackStringTable);
   }
   if (std::optional<StringTable> table = ReadTable(kFallbackStringTable, read, &reason)) {
     return *table;

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -82,13 +82,14 @@ std::optional<engine::Color> ParseHexColor(std::string_view text) {
 std::optional<UIThemeBlockPuzzle> ParseTheme(std::string_view xml, std::string_view source) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, xml, kMaxThemeBytes, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, xml, kMaxThemeBytes, &reason)) {
     engine::Log::Errorf(source, ": ", reason);
     return std::nullopt;
   }
   pugi::xml_node root = doc.document_element();
   if (std::string_view(root.name()) != "UITheme") {
-    engine::Log::Errorf(source, ": the top element is \"", root.name(), "\", not \"UITheme\"");
+    engine::Log::Errorf(source, ": the top element is ", engine::Log::Quote(root.name()),
+                        ", not \"UITheme\"");
     return std::nullopt;
   }
   UIThemeBlockPuzzle theme;
@@ -96,8 +97,8 @@ std::optional<UIThemeBlockPuzzle> ParseTheme(std::string_view xml, std::string_v
   for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     if (std::string_view(n.name()) != "UIThemeTag") {
-      engine::Log::Errorf(source, ": unexpected element \"", n.name(), "\" at offset ",
-                          n.offset_debug());
+      engine::Log::Errorf(source, ": unexpected element ", engine::Log::Quote(n.name()),
+                          " at offset ", n.offset_debug());
       return std::nullopt;
     }
     std::string_view tag = n.attribute("tagName").value();
@@ -107,7 +108,8 @@ std::optional<UIThemeBlockPuzzle> ParseTheme(std::string_view xml, std::string_v
     }
     std::optional<engine::Color> color = ParseHexColor(n.attribute("UIColor").value());
     if (!color) {
-      engine::Log::Errorf(source, ": the colour of \"", tag, "\" is not #RRGGBB or #RRGGBBAA");
+      engine::Log::Errorf(source, ": the colour of ", engine::Log::Quote(tag),
+                          " is not #RRGGBB or #RRGGBBAA");
       return std::nullopt;
     }
     theme.UIStyle.push_back({std::string(tag), *color});

@@ -85,6 +85,20 @@ TEST_F(TilewickTest, ABadStoredLanguageCodeFallsBackToEnglish) {
   EXPECT_EQ(Prefs::GetString(kLangCodeKey), "../../etc/passwd");
 }
 
+// A 10 MB stored language code costs the log one short line at each start, not 10 MB.
+TEST_F(TilewickTest, AHugeStoredLanguageCodeIsLoggedAsABoundedPrefix) {
+  Prefs::SetString(kLangCodeKey, std::string(10 << 20, 'Q'));
+  engine::LogCapture log;
+  Boot();
+  EXPECT_EQ(LocalizationManagerBlockPuzzle::Instance()->getCurrentLanguageCode(), "en");
+  bool warned = false;
+  for (const auto& line : log.lines()) {
+    EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 80);
+    warned = warned || line.text.find("stored language code \"QQQQ") != std::string::npos;
+  }
+  EXPECT_TRUE(warned);
+}
+
 TEST_F(TilewickTest, ABlankTagIsNeverTouchedAndAMissingTagShowsNothing) {
   Boot();
   auto& canvas = *engine::GameObject::Find("UICanvas");
@@ -115,11 +129,15 @@ TEST_F(TilewickTest, TheThemeSwitchTogglesTheThemeAndItsStoredKey) {
   EXPECT_EQ(button.btnThemeImage->sprite, button.nightModeOnSprite);
   engine::Text& title = *engine::GameObject::Find("Title")->GetComponent<engine::Text>();
 
+  // What the player sees: night mode off in the light theme, on in the dark one.
+  EXPECT_EQ(button.btnThemeImage->sprite, content::SwitchSprite("night-off"));
+
   Press("btn-theme");
   EXPECT_FALSE(themes->isDarkThemeEnabled);
   EXPECT_EQ(themes->currentUITheme.name, kThemeTwo);
   EXPECT_EQ(Prefs::GetInt(kDarkThemeKey, -1), 1);
   EXPECT_EQ(button.btnThemeImage->sprite, button.nightModeOffSprite);
+  EXPECT_EQ(button.btnThemeImage->sprite, content::SwitchSprite("night-on"));
   EXPECT_EQ(title.color, *themes->currentUITheme.Find("text-title"));
 
   Press("btn-theme");

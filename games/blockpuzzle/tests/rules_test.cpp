@@ -64,6 +64,35 @@ TEST_F(RulesTest, DraggingAShapeOntoTheBoardPlacesItAndScores) {
   EXPECT_FALSE(BlockShapeSpawner::ShapeIn(Spawner().ShapeContainers[2].get()));
 }
 
+// A flick as a window delivers it: several pointer events in one frame, and the hand still
+// moving when the button comes up. The shape is taken where the press was and tested where
+// it was let go.
+TEST_F(RulesTest, AFlickIsPlacedWhereThePointerWasLetGo) {
+  for (bool press_moves_on : {false, true}) {
+    SCOPED_TRACE(press_moves_on ? "moving on from the press" : "still at the press");
+    Boot();
+    StartGame("btn-classic");
+    h.Advance(0.3);
+    ShapeInfoBlockPuzzle* shape = BlockShapeSpawner::ShapeIn(Spawner().ShapeContainers[0].get());
+    ASSERT_TRUE(shape);
+    engine::Vector3 at = shape->transform().position();
+    engine::Vector2 finger = FingerToPlace(*shape, 3, 3);
+    auto& in = h.engine().inputInjector();
+    in.MouseMove({at.x, at.y});
+    in.MouseButton(0, true);
+    if (press_moves_on) in.MouseMove({at.x + 30, at.y + 60});
+    h.Frame();
+    ASSERT_EQ(Game().currentShape.get(), shape);
+    in.MouseMove(finger);
+    in.MouseButton(0, false);
+    in.MouseMove({finger.x, 1});  // off the board, after the release
+    h.Frame();
+    EXPECT_EQ(Game().MoveCount, 1);
+    EXPECT_TRUE(Game().CellAt(3, 3)->isFilled);
+    h.Restart();
+  }
+}
+
 TEST_F(RulesTest, ADropOffTheBoardReturnsTheShape) {
   Boot();
   StartGame("btn-classic");

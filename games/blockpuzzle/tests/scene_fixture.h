@@ -4,8 +4,11 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/press.h"
+#include "games/blockpuzzle/board.h"
 #include "games/blockpuzzle/content/tilewick_scene.h"
+#include "games/blockpuzzle/gameplay.h"
 #include "games/blockpuzzle/navigation.h"
 
 namespace blockpuzzle::testing {
@@ -15,6 +18,21 @@ inline engine::testing::HarnessOptions SceneOptions(uint64_t seed = 1) {
   o.seed = seed;
   o.build_list = {{content::kTilewickSceneName, content::BuildTilewickScene}};
   return o;
+}
+
+// The screen point where a finger holding `shape` (offered in its container) puts the
+// shape's anchor over cell (row, column): a held shape grows from its container's scale to
+// the board's, and rides dragOffsetY canvas units above the finger.
+inline engine::Vector2 FingerToPlace(ShapeInfoBlockPuzzle& shape, int row, int column) {
+  GamePlayBlockPuzzle& game = *GamePlayBlockPuzzle::Instance();
+  engine::Vector3 centre = shape.transform().position();
+  engine::Vector3 anchor = shape.firstBlock.block->position();
+  float grow =
+      GameBoardGeneratorBlockPuzzle::Instance()->BlockSize / shape.transform().localScale().x;
+  float lift = game.dragOffsetY;
+  if (auto* canvas = game.GetComponentInParent<engine::Canvas>()) lift *= canvas->scaleFactor();
+  engine::Vector3 cell = game.CellAt(row, column)->transform().position();
+  return {cell.x - (anchor.x - centre.x) * grow, cell.y - (anchor.y - centre.y) * grow - lift};
 }
 
 // Marks every first-time help as seen, so that games start straight on the board.

@@ -2,6 +2,7 @@
 // of it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -237,7 +238,6 @@ std::vector<CorruptCase> CorruptCases() {
        "too many entries"},
       {"too_few_rows", M::CLASSIC, "btn-classic", Session("CLASSIC", Rows(2, 8), "0,0,0"),
        "2 rows"},
-      {"unknown_shape", M::CLASSIC, "btn-classic", Session("CLASSIC", board, "0,25,0"), "no shape"},
       {"bomb_off_board", M::BLAST, "btn-blast",
        Session("BLAST", board, "0,0,0",
                "<PlacedBombs><Bomb rowID=\"8\" columnID=\"2\" bombCounter=\"4\"/></PlacedBombs>"),
@@ -280,6 +280,69 @@ TEST_P(CorruptSession, StartsANewGameAndLeavesCoinsAndBestScoresAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptSession, ::testing::ValuesIn(CorruptCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Amounts near the int maximum, from stored data, saturate there: the coins of a game over,
+// the score and the moves of a placement. Nothing wraps, and the session written afterwards
+// is read back whole.
+TEST_F(SessionFlowTest, StoredAmountsNearTheMaximumSaturateInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Boot();
+  engine::Prefs::SetInt(kCoinBalanceKey, kMax - 5);
+  std::string session = Session("CLASSIC", Rows(8, 8), "-1,-1,-1");
+  session.replace(session.find("<Score>500"), 10, "<Score>" + std::to_string(kMax - 3));
+  session.replace(session.find("<MovesCount>3"), 13, "<MovesCount>" + std::to_string(kMax));
+  engine::Prefs::SetString("GameProgressCLASSIC", session);
+  h.Restart();
+  Boot();
+  ASSERT_EQ(Coins(), kMax - 5);
+  StartGame("btn-classic");
+  ASSERT_EQ(Score().GetScore(), kMax - 3);
+
+  // A placement.
+  ShapeInfoBlockPuzzle* shape = BlockShapeSpawner::ShapeIn(Spawner().ShapeContainers[0].get());
+  ASSERT_TRUE(shape);
+  engine::Vector3 at = shape->transform().position();
+  h.Drag({at.x, at.y}, FingerToPlace(*shape, 3, 3), 0.2);
+  h.Advance(0.5);
+  ASSERT_TRUE(Game().CellAt(3, 3)->isFilled);
+  EXPECT_EQ(Score().GetScore(), kMax);
+  EXPECT_EQ(Game().MoveCount, kMax);
+  h.engine().RaisePause(true);
+  h.engine().RaisePause(false);
+  std::optional<PreviousSessionData> saved = Progress().GetPreviousSessionData();
+  ASSERT_TRUE(saved) << "the session with the saturated score was refused";
+  EXPECT_EQ(saved->score, kMax);
+
+  // The game over's 10 coins.
+  Game().OnGameOver();
+  h.Frame();
+  EXPECT_EQ(Coins(), kMax);
+  EXPECT_EQ(engine::Prefs::GetInt(kCoinBalanceKey), kMax);
+  EXPECT_EQ(engine::Prefs::GetInt("BestScore_CLASSIC"), kMax);
+}
+
+// One bad offered shape in a saved session: the board, the score and the moves come back, and
+// only that container misses its shape (the refill deals with it).
+TEST_F(SessionFlowTest, ABadOfferedShapeLosesOnlyThatShape) {
+  for (const char* shapes : {"12,25,7", "12,x,7"}) {
+    SCOPED_TRACE(shapes);
+    Boot();
+    std::string rows = Rows(8, 8);
+    rows.replace(rows.find("-1,-1"), 5, "9,9");  // two blocks in row 0
+    engine::Prefs::SetString("GameProgressCLASSIC", Session("CLASSIC", rows, shapes));
+    engine::LogCapture log;
+    StartGame("btn-classic");
+    EXPECT_TRUE(log.Contains("ShapeInfo entry 1", engine::LogLevel::Warning));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(Game().CellAt(0, 0)->isFilled);
+    EXPECT_TRUE(Game().CellAt(0, 1)->isFilled);
+    EXPECT_EQ(Score().GetScore(), 500);
+    EXPECT_EQ(Game().MoveCount, 3);
+    // The two good shapes, closed up to the first containers; CLASSIC refills once all are used.
+    EXPECT_EQ(View().offered, (std::vector<int>{12, 7, -1}));
+    h.Restart();
+  }
+}
 
 TEST_F(SessionFlowTest, ABombSavedAtZeroGoesOffAgainWhenTheGameResumes) {
   Boot();

@@ -15,13 +15,12 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace Game {
 
 using engine::Vector2;
 using engine::Vector3;
-
-namespace {}  // namespace
 
 void PlayAtCamera(const engine::AudioClipPtr& clip, float volume) {
   if (!clip || !AudioManager::IsSoundEnable()) return;
@@ -47,6 +46,8 @@ engine::GameObject& MakeInScene(const engine::Prefab& prefab, engine::Scene& sce
   return go;
 }
 
+}  // namespace
+
 int ReadLevelCounter(GameMode mode) {
   switch (mode) {
     case GameMode::Easy:
@@ -59,21 +60,28 @@ int ReadLevelCounter(GameMode mode) {
   return 0;
 }
 
-void WriteLevelCounter(GameMode mode, int value) {
+void RaiseLevelCounter(GameMode mode, int next) {
+  if (next <= ReadLevelCounter(mode)) return;
   switch (mode) {
     case GameMode::Easy:
-      shell::DataController::SetLevelBallSortEasy(value);
+      shell::DataController::SetLevelBallSortEasy(next);
       break;
     case GameMode::Normal:
-      shell::DataController::SetLevelBallSortNormal(value);
+      shell::DataController::SetLevelBallSortNormal(next);
       break;
     case GameMode::Hard:
-      shell::DataController::SetLevelBallSortHard(value);
+      shell::DataController::SetLevelBallSortHard(next);
       break;
   }
 }
 
-}  // namespace
+int StoredLevel(GameMode mode) {
+  int counter = ReadLevelCounter(mode);
+  if (counter >= 1) return counter;
+  engine::Log::Warningf("ball sort: level counter ", counter, " of mode ", sortkit::ModeName(mode),
+                        " is below 1; starting at level 1");
+  return 1;
+}
 
 // ---- Ball ------------------------------------------------------------------
 
@@ -213,7 +221,7 @@ int TopGroup(const Holder& holder) {
 // ---- LevelManager: set-up --------------------------------------------------
 
 void LevelManager::Awake() {
-  instance_ = this;
+  ClaimInstance();
   _gameMode = MyGame::GameManager::LoadGameData.GameMode;
   _level = MyGame::GameManager::LoadGameData.Level;
   if (_level.map.empty()) ChooseLevelForDirectStart();
@@ -227,7 +235,7 @@ void LevelManager::ChooseLevelForDirectStart() {
   // last one when every level is done, rather than an empty board.
   const std::vector<Level>& levels = ResourceManager::GetLevels(_gameMode);
   if (levels.empty()) return;
-  int counter = std::max(1, ReadLevelCounter(_gameMode));
+  int counter = StoredLevel(_gameMode);
   int no = std::min(counter, static_cast<int>(levels.size()));
   _level = ResourceManager::GetLevel(_gameMode, no);
   MyGame::GameManager::LoadGameData = {_gameMode, _level};
@@ -235,13 +243,7 @@ void LevelManager::ChooseLevelForDirectStart() {
                      " level ", no);
 }
 
-void LevelManager::Start() {
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
-
-void LevelManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
+void LevelManager::Start() { shell::room::ShowTopBanner(); }
 
 std::vector<Vector2> LevelManager::PositionsForHolders(int count, float& expectWidth) const {
   const float d = _minXDistanceBetweenHolders;
@@ -389,6 +391,7 @@ bool LevelManager::TutorialGate(Holder* holder) {
 
 void LevelManager::OnClickHolder(Holder* holder) {
   if (!holder || _currentState != State::Playing) return;
+  const int step = TutorialPending() ? index : -1;
   if (!TutorialGate(holder)) return;
 
   Holder* pending = nullptr;
@@ -402,16 +405,18 @@ void LevelManager::OnClickHolder(Holder* holder) {
     bool allowed =
         holder->Balls().empty() || (TopGroup(*holder) == TopGroup(*pending) && !holder->IsFull());
     if (allowed) {
-      _undoStack.push({pending, holder, pending->TopBall()});
+      _undoStack.push({pending, holder, pending->TopBall(), step >= 0 ? lift_step_ : -1});
       MoveBallFromOneToAnother(pending, holder);
     } else {
       pending->SetIsPending(false);
       holder->SetIsPending(true);
+      lift_step_ = step;
     }
     return;
   }
   if (holder->Balls().empty()) return;
   holder->SetIsPending(!holder->IsPending());
+  if (holder->IsPending()) lift_step_ = step;
 }
 
 void LevelManager::MoveBallFromOneToAnother(Holder* fromHolder, Holder* toHolder) {
@@ -429,7 +434,24 @@ void LevelManager::OnClickUndo() {
   Holder* from = move.FromHolder.get();
   Holder* to = move.ToHolder.get();
   if (!from || !to || to->Balls().empty()) return;
+  const bool tutorial = move.TutorialStep >= 0 && TutorialPending();
+  if (tutorial) {
+    // The tutorial goes back to before this move's lift: nothing stays lifted.
+    for (const auto& ref : _holders)
+      if (ref && ref->IsPending()) ref->SetIsPending(false);
+  }
   MoveBallFromOneToAnother(to, from);
+  if (tutorial) ShowTutorialStep(move.TutorialStep);
+}
+
+void LevelManager::ShowTutorialStep(int step) {
+  index = std::clamp(step, 0, kTutorialSteps);
+  if (index >= kTutorialSteps) {
+    HideHintMarkers();
+    return;
+  }
+  // The tube the step asks for, as the board stands now.
+  SetHintMarkers(kTutorial[index].gateCount, kTutorial[index].gateGroup);
 }
 
 void LevelManager::CheckAndGameOver() {
@@ -458,7 +480,7 @@ void LevelManager::OverTheGame() {
   if (shell::AnalyticsManager* analytics = shell::AnalyticsManager::instance())
     analytics->LevelComplete(MyGame::GameManager::AnalyticsMode(played.GameMode), played.Level.no);
   // The mode resumes at the level after this one; progress never goes back.
-  WriteLevelCounter(_gameMode, std::max(ReadLevelCounter(_gameMode), _level.no + 1));
+  RaiseLevelCounter(_gameMode, _level.no + 1);
   engine::Prefs::SetInt(kTutorialKey, 0);
   HideHintMarkers();
 }

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_singleton.h"
 #include "games/sorting/kit/ball_sort_kit.h"
 
 namespace Game {
@@ -104,7 +105,8 @@ class Holder : public engine::Behaviour {
   engine::Ref<Ball> pending_ball_;
 };
 
-class LevelManager : public engine::Behaviour {
+class LevelManager
+    : public engine::SceneSingleton<LevelManager, engine::SingletonLifetime::Latest> {
  public:
   enum class State { None = 0, Playing = 1, Over = 2 };
 
@@ -112,6 +114,8 @@ class LevelManager : public engine::Behaviour {
     engine::Ref<Holder> FromHolder;
     engine::Ref<Holder> ToHolder;
     engine::Ref<::Game::Ball> Ball;
+    // In the tutorial: its step when the move's ball was lifted (-1 outside it).
+    int TutorialStep = -1;
   };
 
   // Authored.
@@ -124,7 +128,6 @@ class LevelManager : public engine::Behaviour {
   // only on a board laid out exactly like it.
   std::vector<LevelColumn> _tutorialMap;
 
-  static LevelManager* Instance() { return instance_.get(); }
   // Raised once per won level.
   static inline engine::Event<> LevelCompleted;
 
@@ -138,6 +141,8 @@ class LevelManager : public engine::Behaviour {
   bool TutorialPending() const;
 
   bool HaveUndo() const { return !_undoStack.empty(); }
+  // Moves the last move's ball back. In the tutorial, the tutorial goes back to
+  // the step the move began at and marks its tube again.
   void OnClickUndo();
   void OnClickHolder(Holder* holder);
   void MoveBallFromOneToAnother(Holder* fromHolder, Holder* toHolder);
@@ -154,21 +159,21 @@ class LevelManager : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void ChooseLevelForDirectStart();
   bool TutorialGate(Holder* holder);
+  void ShowTutorialStep(int step);
   void SetHintMarkers(int count, int group) const;
   void HideHintMarkers() const;
 
-  static inline engine::Ref<LevelManager> instance_;
   GameMode _gameMode = GameMode::Easy;
   Level _level;
   std::vector<engine::Ref<Holder>> _holders;
   std::stack<MoveData> _undoStack;
   State _currentState = State::None;
   int index = 0;
+  int lift_step_ = -1;  // the tutorial step of the tap that lifted the pending ball
   bool tutorial_level_ = false;
 };
 
@@ -178,5 +183,13 @@ void PlayAtCamera(const engine::AudioClipPtr& clip, float volume);
 
 // The group of a tube's top ball, or -1 when it is empty.
 int TopGroup(const Holder& holder);
+
+// The hub's level counter of a mode, as stored.
+int ReadLevelCounter(GameMode mode);
+// Raises the counter to `next` (progress never goes back).
+void RaiseLevelCounter(GameMode mode, int next);
+// The level a mode resumes at: its counter, or 1 with a logged warning when
+// the stored counter is below 1 (damaged progress; the hub seeds it to 1).
+int StoredLevel(GameMode mode);
 
 }  // namespace Game

@@ -12,27 +12,6 @@
 
 namespace Game {
 
-namespace {
-
-void StoreLevelCounter(GameMode mode, int next) {
-  switch (mode) {
-    case GameMode::Easy:
-      shell::DataController::SetLevelBallSortEasy(
-          std::max(shell::DataController::LevelBallSortEasy(), next));
-      break;
-    case GameMode::Normal:
-      shell::DataController::SetLevelBallSortNormal(
-          std::max(shell::DataController::LevelBallSortNormal(), next));
-      break;
-    case GameMode::Hard:
-      shell::DataController::SetLevelBallSortHard(
-          std::max(shell::DataController::LevelBallSortHard(), next));
-      break;
-  }
-}
-
-}  // namespace
-
 void ShowEndOfMode(std::function<void()> onClose) {
   PopUpPanel* popup = SharedUIManager::PopUpPanel();
   if (!popup) {
@@ -108,7 +87,7 @@ void GamePlayPanel::SkipLevel() {
   ResourceManager::CompleteLevel(board->GetGameMode(), board->GetLevel().no);
   // The hub's counter moves with the game, so the mode resumes after the
   // skipped level.
-  StoreLevelCounter(board->GetGameMode(), board->GetLevel().no + 1);
+  RaiseLevelCounter(board->GetGameMode(), board->GetLevel().no + 1);
   if (UIManager* ui = UIManager::Instance()) ui->LoadNextLevel();
 }
 
@@ -123,7 +102,7 @@ void GamePlayPanel::OnClickMenu() {
 // ---- in-game manager ----------------------------------------------------------
 
 void UIManager::Awake() {
-  instance_ = this;
+  ClaimInstance();
   if (IsFirstTime()) {
     if (_tutorialPanel && !_tutorialPanel->Showing()) _tutorialPanel->Show(true, {});
     SetIsFirstTime(false);
@@ -131,19 +110,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnEnable() {
-  engine::Ref<UIManager> self(this);
-  listener_ = LevelManager::LevelCompleted.AddListener([self] {
-    if (self) self->OnLevelCompleted();
-  });
-}
-
-void UIManager::OnDisable() {
-  if (listener_) LevelManager::LevelCompleted.RemoveListener(listener_);
-  listener_ = 0;
-}
-
-void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
+  LevelManager::LevelCompleted.AddListenerWhileEnabled(*this, [this] { OnLevelCompleted(); });
 }
 
 void UIManager::OnLevelCompleted() { StartRoutine(CompletionSequence()); }

@@ -3,34 +3,28 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "games/sorting/ballsort/board.h"
 #include "games/sorting/ballsort/game_manager.h"
 #include "games/sorting/ballsort/in_game_ui.h"
 #include "shell/ad_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace MainMenuu {
 
-int LevelCounter(Game::GameMode mode) {
-  switch (mode) {
-    case Game::GameMode::Easy:
-      return shell::DataController::LevelBallSortEasy();
-    case Game::GameMode::Normal:
-      return shell::DataController::LevelBallSortNormal();
-    case Game::GameMode::Hard:
-      return shell::DataController::LevelBallSortHard();
-  }
-  return 0;
-}
-
-void GameModePanel::Start() {
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
+void GameModePanel::Start() { shell::room::ShowTopBanner(); }
 
 void GameModePanel::OnClickButton(int mode) {
   if (mode < 0 || mode > 2) return;
   auto game_mode = static_cast<Game::GameMode>(mode);
-  // A counter below 1 (a damaged store) resumes at the first level.
-  int counter = std::max(1, LevelCounter(game_mode));
+  if (!Game::ResourceManager::LevelsLoaded(game_mode)) {
+    engine::Log::Errorf("GameModePanel: mode ", sortkit::ModeName(game_mode),
+                        " has no levels to play; nothing is started");
+    if (Game::PopUpPanel* popup = Game::SharedUIManager::PopUpPanel())
+      popup->ShowAsInfo(sortkit::kLevelsNotLoadedTitle, sortkit::kLevelsNotLoadedMessage, {});
+    return;
+  }
+  int counter = Game::StoredLevel(game_mode);
   if (!Game::ResourceManager::HasLevel(game_mode, counter)) {
     engine::Log::Infof("GameModePanel: mode ", sortkit::ModeName(game_mode), " has no level ",
                        counter, "; every level is done");
@@ -39,12 +33,6 @@ void GameModePanel::OnClickButton(int mode) {
   }
   Game::Level level = Game::ResourceManager::GetLevel(game_mode, counter);
   MyGame::GameManager::LoadGame({game_mode, level}, true, 1);
-}
-
-void UIManager::Awake() { instance_ = this; }
-
-void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
 }
 
 void MenuPanel::OnClickPlay() {

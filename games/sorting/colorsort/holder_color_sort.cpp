@@ -58,6 +58,35 @@ void HolderColorSort::AddLiquid(int groupId, float value) {
   if (_isFront) SetIsFront(true);
 }
 
+float HolderColorSort::PourAmount(const HolderColorSort& target) const {
+  LiquidColorSort* top = TopLiquid();
+  if (!top) return 0;
+  return std::max(
+      0.f, std::min(top->Value(), static_cast<float>(target._maxValue) - target.CurrentTotal()));
+}
+
+void HolderColorSort::TakeLiquid(float amount) {
+  LiquidColorSort* top = TopLiquid();
+  if (!top) return;
+  float left = RoundHalfToEven(top->Value() - amount);
+  if (left > 0.05f) {
+    top->SetValue(left);
+    return;
+  }
+  std::erase_if(_liquids,
+                [top](const engine::Ref<LiquidColorSort>& l) { return !l || l.get() == top; });
+  engine::Object::Destroy(&top->gameObject());
+}
+
+void HolderColorSort::PutLiquid(int groupId, float amount) {
+  LiquidColorSort* top = TopLiquid();
+  if (top && top->GroupId() == groupId)
+    top->SetValue(RoundHalfToEven(top->Value() + amount));
+  else
+    AddLiquid(groupId, amount);
+  PlayClipIfCan(_putClip, kClipVolume);
+}
+
 Vector2 HolderColorSort::GetTopPoint() const {
   float height = 0;
   for (const auto& l : _liquids)
@@ -179,8 +208,7 @@ engine::Routine HolderColorSort::MoveAndTransferLiquid(HolderColorSort* target,
   engine::Ref<LiquidColorSort> poured(TopLiquid());
   if (poured) {
     // Pour as much of the top layer as the target can take.
-    const float amount =
-        std::min(poured->Value(), static_cast<float>(target->_maxValue) - target->CurrentTotal());
+    const float amount = PourAmount(*target);
     if (target->Liquids().empty()) target->AddLiquid(poured->GroupId(), 0);
     engine::Ref<LiquidColorSort> into(target->TopLiquid());
 

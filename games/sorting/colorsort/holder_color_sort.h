@@ -47,6 +47,12 @@ class HolderColorSort : public engine::Behaviour {
   void Init(const std::vector<LiquidData>& datas);
   // A new layer on top of the others.
   void AddLiquid(int groupId, float value);
+  // How many units a pour of this tube's top layer moves into `target`.
+  float PourAmount(const HolderColorSort& target) const;
+  // Undoing a pour: `amount` units leave the top layer (a layer left empty
+  // goes), and come back onto the top layer of their group (or a new one).
+  void TakeLiquid(float amount);
+  void PutLiquid(int groupId, float amount);
   // The world point where the next layer's base goes.
   engine::Vector2 GetTopPoint() const;
 

@@ -15,6 +15,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace GameColorSort {
 
@@ -60,7 +61,7 @@ void SetLevelCounter(int mode, int value) {
 std::string AnalyticsModeText(int mode) { return "Game_ColorSorting_" + sortkit::ModeName(mode); }
 
 void LevelManagerColorSort::Awake() {
-  instance_ = this;
+  ClaimInstance();
   GameMode = GameManagerColorSort::LoadGameData.GameMode;
   Level = GameManagerColorSort::LoadGameData.Level;
   if (Level.map.empty()) {
@@ -85,11 +86,7 @@ void LevelManagerColorSort::Awake() {
   }
   LoadLevel();
   CurrentState = State::Playing;
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
-
-void LevelManagerColorSort::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
+  shell::room::ShowTopBanner();
 }
 
 std::vector<Vector2> LevelManagerColorSort::PositionsForHolders(int count,
@@ -164,8 +161,17 @@ void LevelManagerColorSort::Update() {
 }
 
 void LevelManagerColorSort::OnClickUndo() {
-  if (CurrentState != State::Playing || _undoStack.empty()) return;
+  if (CurrentState != State::Playing || IsTransfer || _undoStack.empty()) return;
+  MoveData move = _undoStack.back();
   _undoStack.pop_back();
+  HolderColorSort* from = move.FromHolder.get();
+  HolderColorSort* to = move.ToHolder.get();
+  if (!from || !to) return;
+  // The board goes back to how it stood before the pour: nothing lifted.
+  for (const auto& h : _holders)
+    if (h && h->IsPending) h->ClearPending();
+  to->TakeLiquid(move.Liquid.value);
+  from->PutLiquid(move.Liquid.groupId, move.Liquid.value);
 }
 
 void LevelManagerColorSort::OnClickHolder(HolderColorSort* holder) {
@@ -182,6 +188,8 @@ void LevelManagerColorSort::OnClickHolder(HolderColorSort* holder) {
     bool allowed = holder->Liquids().empty() ||
                    (top && from && top->GroupId() == from->GroupId() && !holder->IsFull());
     if (allowed) {
+      // Recorded as it starts: undo is refused until the pour has ended.
+      _undoStack.push_back({pending, holder, {from->GroupId(), pending->PourAmount(*holder)}});
       IsTransfer = true;
       engine::Ref<LevelManagerColorSort> self(this);
       StartRoutine(SimpleRoutineColorSort::RoutineEnumerator(
@@ -227,7 +235,7 @@ void LevelManagerColorSort::OverTheGame() {
   const int mode = static_cast<int>(data.GameMode);
   if (shell::AnalyticsManager* analytics = shell::AnalyticsManager::instance())
     analytics->LevelComplete(AnalyticsModeText(mode), data.Level.no);
-  SetLevelCounter(mode, LevelCounter(mode) + 1);
+  SetLevelCounter(mode, engine::mathf::AddSaturated(LevelCounter(mode), 1));
 }
 
 void LevelManagerColorSort::PlayClipIfCan(const engine::AudioClipPtr& clip, float volume) const {

@@ -11,19 +11,22 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_singleton.h"
 #include "games/sorting/colorsort/holder_color_sort.h"
 #include "games/sorting/kit/color_sort_kit.h"
 
 namespace GameColorSort {
 
-class LevelManagerColorSort : public engine::Behaviour {
+class LevelManagerColorSort
+    : public engine::SceneSingleton<LevelManagerColorSort, engine::SingletonLifetime::Latest> {
  public:
   enum class State { None = 0, Playing = 1, Over = 2 };
 
+  // One pour: from which tube to which, and what moved (its group and units).
   struct MoveData {
     engine::Ref<HolderColorSort> FromHolder;
     engine::Ref<HolderColorSort> ToHolder;
-    engine::Ref<LiquidColorSort> Liquid;
+    LiquidData Liquid;
   };
 
   // Authored.
@@ -35,7 +38,6 @@ class LevelManagerColorSort : public engine::Behaviour {
   static constexpr float kClipVolume = 0.35f;
 
   // The board of the current play scene, or null.
-  static LevelManagerColorSort* Instance() { return instance_.get(); }
   // Raised once for each won level.
   static inline engine::Event<> LevelCompleted;
 
@@ -48,11 +50,11 @@ class LevelManagerColorSort : public engine::Behaviour {
   const std::vector<engine::Ref<HolderColorSort>>& Holders() const { return _holders; }
 
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
-  // Only while playing: drops the last recorded move, if there is one. Pours
-  // are not recorded, so this has nothing to undo.
+  // Only while playing and no pour runs: takes the last pour back exactly (its
+  // units return to the tube they came from, a layer the pour made or emptied
+  // is gone or back). Refused like a tap during a pour; nothing after the win.
   void OnClickUndo();
   // The tap rules for a tapped tube.
   void OnClickHolder(HolderColorSort* holder);
@@ -65,7 +67,6 @@ class LevelManagerColorSort : public engine::Behaviour {
   void LoadLevel();
 
  private:
-  static inline engine::Ref<LevelManagerColorSort> instance_;
   std::vector<engine::Ref<HolderColorSort>> _holders;
   std::vector<MoveData> _undoStack;
 };

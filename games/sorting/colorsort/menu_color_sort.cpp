@@ -24,7 +24,9 @@ void GameModePanelColorSort::OnEnable() {
     auto m = static_cast<GameModeColorSort>(mode);
     int counter = LevelCounter(mode);
     int count = static_cast<int>(ResourceManagerColorSort::GetLevels(m).size());
-    txt->text = counter > count ? "All done" : "Level " + std::to_string(std::max(1, counter));
+    txt->text = count == 0        ? "Not loaded"
+                : counter > count ? "All done"
+                                  : "Level " + std::to_string(std::max(1, counter));
   }
 }
 
@@ -38,11 +40,11 @@ void GameModePanelColorSort::OnClickButton(int mode) {
                           sortkit::ModeName(mode), " is below 1; starting at level 1");
     counter = 1;
   }
-  if (ResourceManagerColorSort::GetLevels(m).empty()) {
+  if (!ResourceManagerColorSort::LevelsLoaded(m)) {
     engine::Log::Errorf("GameModePanelColorSort: mode ", sortkit::ModeName(mode),
-                        " has no levels to play");
+                        " has no levels to play; nothing is started");
     if (auto* popup = SharedUIManagerColorSort::PopUpPanel())
-      popup->ShowAsInfo("Sorry", "This mode has no levels yet", {});
+      popup->ShowAsInfo(sortkit::kLevelsNotLoadedTitle, sortkit::kLevelsNotLoadedMessage, {});
     return;
   }
   if (!ResourceManagerColorSort::HasLevel(m, counter)) {

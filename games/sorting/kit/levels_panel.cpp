@@ -49,7 +49,8 @@ void LevelsPanelT<Copy>::SetGameMode(GameMode mode) {
     Tile* tile = _tiles[i].get();
     if (!tile) continue;
     const Level& level = levels[i];
-    tile->SetMViewModel({level, record + 1 < level.no, record >= level.no});
+    tile->SetMViewModel(
+        {level, engine::mathf::AddSaturated(record, 1) < level.no, record >= level.no});
   }
 }
 

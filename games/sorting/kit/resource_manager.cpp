@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/assets/paths.h"
+#include "engine/core/math.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "games/sorting/kit/levels/level_reader.h"
 
 namespace sortkit {
-
-namespace {
-std::string ResolvePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  return std::string(CG_SOURCE_DIR) + "/" + path;
-}
-}  // namespace
 
 template <typename Copy>
 ResourceManagerT<Copy>::ResourceManagerT() {
@@ -37,7 +32,8 @@ void ResourceManagerT<Copy>::OnInit() {
                           " has no level file; it has no levels");
       continue;
     }
-    sortlevels::LevelReadResult read = sortlevels::ReadLevelFile(ResolvePath(asset), Copy::kRules);
+    sortlevels::LevelReadResult read =
+        sortlevels::ReadLevelFile(engine::ContentPath(asset), Copy::kRules);
     levels = std::move(read.group.levels);
   }
 }
@@ -60,7 +56,7 @@ Level ResourceManagerT<Copy>::GetLevel(GameMode mode, int no) {
 
 template <typename Copy>
 Level ResourceManagerT<Copy>::GetLevel(GameMode mode) {
-  return GetLevel(mode, GetCompletedLevel(mode) + 1);
+  return GetLevel(mode, engine::mathf::AddSaturated(GetCompletedLevel(mode), 1));
 }
 
 template <typename Copy>
@@ -81,7 +77,7 @@ int ResourceManagerT<Copy>::GetCompletedLevel(GameMode mode) {
 
 template <typename Copy>
 bool ResourceManagerT<Copy>::IsLevelLocked(GameMode mode, int no) {
-  return GetCompletedLevel(mode) + 1 < no;
+  return engine::mathf::AddSaturated(GetCompletedLevel(mode), 1) < no;
 }
 
 template <typename Copy>

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "games/sorting/kit/copies.h"
 #include "games/sorting/kit/enums.h"
 #include "games/sorting/kit/levels/level_data.h"
-#include "games/sorting/kit/singleton.h"
 
 namespace sortkit {
 
@@ -34,6 +34,11 @@ struct LoadGameDataT {
   typename KitEnums<Copy>::GameMode GameMode{};
   ::sortlevels::Level Level;
 };
+
+// What a menu tells the player when a mode has no level to play.
+inline constexpr const char* kLevelsNotLoadedTitle = "Sorry";
+inline constexpr const char* kLevelsNotLoadedMessage =
+    "The levels of this mode could not be loaded";
 
 template <typename Copy>
 class ResourceManagerT : public Singleton<Copy, ResourceManagerT<Copy>> {
@@ -55,6 +60,9 @@ class ResourceManagerT : public Singleton<Copy, ResourceManagerT<Copy>> {
   // The level after the completion record.
   static Level GetLevel(GameMode mode);
   static bool HasLevel(GameMode mode, int lvl);
+  // False for a mode whose level file gave no level to play (missing,
+  // unreadable, or every level left out; the reader logged why).
+  static bool LevelsLoaded(GameMode mode) { return !GetLevels(mode).empty(); }
   static int GetCompletedLevel(GameMode mode);
   static bool IsLevelLocked(GameMode mode, int no);
   // Records a finished level: the record rises to `lvl` when `lvl` is above

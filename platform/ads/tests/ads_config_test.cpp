@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/assets/paths.h"
 #include "engine/log/log.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ std::vector<const std::string*> AllUnitIds(const AdIds& ids) {
 
 TEST(AdsConfig, ShippedFileHoldsMarkedTestValuesAndReadsCleanly) {
   LogCapture log;
-  AdsConfig config = LoadAdsConfig(AdsConfigPath(CG_SOURCE_DIR));
+  AdsConfig config = LoadAdsConfig(AdsConfigPath(engine::ContentRoot()));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
   EXPECT_TRUE(config.test_values);
@@ -162,6 +163,12 @@ TEST(AdsConfig, UnknownKeysAreWarnedAbout) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_TRUE(log.Contains("units.bannerHfid", LogLevel::Warning));
   EXPECT_FALSE(log.Contains("_note"));
+  // However long, a key is quoted as a short prefix.
+  log.Clear();
+  ParseAdsConfig(R"({"units": {")" + std::string(1 << 20, 'k') + R"(": 1}})", "a.json");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_LT(log.lines()[0].text.size(), 200u);
+  EXPECT_TRUE(log.Contains("unknown key \"units.kkk", LogLevel::Warning));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log/line_file.h"
 #include "engine/log/log.h"
 #include "platform/ads/scripted_ad_client.h"
 #include "platform/ads/tests/frame_queue.h"
@@ -125,6 +126,33 @@ TEST(JsonlAnalyticsClient, BrokenUtf8InANameIsReplacedNotLost) {
   std::string name = json::parse(lines[0])["name"];
   EXPECT_EQ(name.rfind("Toys_", 0), 0u);
   EXPECT_NE(name.find("Slime"), std::string::npos);
+}
+
+TEST(JsonlAnalyticsClient, AFullDiskCutsNoLineAndTheNextRunStartsOnALineOfItsOwn) {
+  TempDir dir;
+  const std::string path = (dir.path() / "analytics.jsonl").string();
+  // An earlier run left the file ending inside a line.
+  const std::string whole = R"({"time":0.0,"type":"initialize","name":"analytics"})";
+  const std::string cut = R"({"time":1.5,"type":"des)";
+  std::ofstream(path, std::ios::binary) << whole << "\n" << cut;
+  {
+    LogCapture log;
+    JsonlAnalyticsClient client(dir.str(), [] { return 2.0; });
+    client.NewDesignEvent("first of this run");
+    engine::LineFile::SetDiskRoomForTesting(12);  // the disk fills up in the middle of an event
+    client.NewDesignEvent("cut by the full disk");
+    client.NewDesignEvent("no room either");
+    engine::LineFile::SetDiskRoomForTesting(-1);
+    client.NewDesignEvent("room again");
+    EXPECT_EQ(client.lines_written(), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+  std::vector<std::string> lines = ReadLines(path);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], whole);
+  EXPECT_EQ(lines[1], cut);
+  EXPECT_EQ(json::parse(lines[2])["name"], "first of this run");
+  EXPECT_EQ(json::parse(lines[3])["name"], "room again");
 }
 
 TEST(JsonlAnalyticsClient, UnwritableFolderIsALoggedErrorAndEventsAreDropped) {

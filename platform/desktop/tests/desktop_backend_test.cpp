@@ -45,6 +45,15 @@ class DesktopTest : public ::testing::Test {
     }
     return e;
   }
+  // A finger at a point of the window given as fractions of its size.
+  SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
   SDL_Event Key(Uint32 type, SDL_Keycode k) {
     SDL_Event e{};
     e.type = type;
@@ -79,11 +88,7 @@ TEST_F(DesktopTest, MouseAndFingersBecomeScreenPointsWithYUp) {
   h.Frames(2);
   EXPECT_EQ(Input::touchCount(), 0);
 
-  SDL_Event f{};
-  f.type = SDL_FINGERDOWN;
-  f.tfinger.fingerId = 77;
-  f.tfinger.x = 0.5f;
-  f.tfinger.y = 0.25f;
+  SDL_Event f = Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
   window.HandleEvent(h.engine(), f);
   h.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
@@ -93,6 +98,65 @@ TEST_F(DesktopTest, MouseAndFingersBecomeScreenPointsWithYUp) {
   window.HandleEvent(h.engine(), f);
   h.Frames(2);
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// The right button makes touch 1 beside the left button's touch 0; the
+// middle button makes none.
+TEST_F(DesktopTest, TheRightButtonIsASecondFinger) {
+  auto button = [&](Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event e = Mouse(type, x, y);
+    e.button.button = which;
+    window.HandleEvent(h.engine(), e);
+  };
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 900);
+  h.Frame();
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 900);
+  h.Frame();
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEMOTION, 200, 800));
+  h.Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{100, 60}));
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).position, (Vector2{200, 160}));
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 200, 800);
+  h.Frame();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 800);
+  h.Frames(2);
+  EXPECT_EQ(Input::touchCount(), 0);
+  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 200, 800);
+  h.Frame();
+  EXPECT_TRUE(Input::GetMouseButton(2));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(DesktopTest, APointerCaptureKeepsTheEventsItTakesFromTheEngine) {
+  std::vector<WindowPointerEvent> offered;
+  bool take = true;
+  window.SetPointerCapture([&](const WindowPointerEvent& e) {
+    offered.push_back(e);
+    return take;
+  });
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEMOTION, 100, 900));
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEBUTTONDOWN, 100, 900));
+  window.HandleEvent(h.engine(), Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
+  h.Frame();
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[1].kind, WindowPointerEvent::Down);
+  EXPECT_TRUE(offered[1].mouse);
+  EXPECT_EQ(offered[1].id, 0);
+  EXPECT_EQ(offered[1].position, (Vector2{100, 60}));  // screen pixels, y up
+  EXPECT_FALSE(offered[2].mouse);
+  EXPECT_EQ(offered[2].id, 9);
+  // Answered false, the events go on to the engine.
+  take = false;
+  window.HandleEvent(h.engine(), Mouse(SDL_MOUSEBUTTONDOWN, 100, 900));
+  h.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
 TEST_F(DesktopTest, KeysMapToEngineKeysAndEscapeIsBack) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assets/paths.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_library.h"
@@ -183,7 +184,7 @@ Fixture BuildFixture(Scene& scene) {
 }
 
 std::string GoldenPath() {
-  return std::string(CG_SOURCE_DIR) + "/platform/headless/tests/golden/fixture_scene.png";
+  return engine::ContentPath("platform/headless/tests/golden/fixture_scene.png");
 }
 
 class Golden : public ::testing::Test {

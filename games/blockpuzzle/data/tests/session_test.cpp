@@ -357,10 +357,6 @@ TEST(SessionXmlTest, BadSessionsYieldNoneWithTheReason) {
        }).Xml(),
        "no shape of BLAST"},
       {"shapes missing", With([](Raw& r) { r.shapes.reset(); }).Xml(), "\"ShapeInfo\" is missing"},
-      {"too few shapes", With([](Raw& r) { r.shapes = "1,2"; }).Xml(), "2 entries for 3"},
-      {"too many shapes", With([](Raw& r) { r.shapes = "1,2,3,4"; }).Xml(), "4 entries for 3"},
-      {"shape not a number", With([](Raw& r) { r.shapes = "1,two,3"; }).Xml(), "not a number"},
-      {"shape below -1", With([](Raw& r) { r.shapes = "1,-7,3"; }).Xml(), "no shape"},
       {"score missing", With([](Raw& r) { r.score.reset(); }).Xml(), "\"Score\" is missing"},
       {"score negative", With([](Raw& r) { r.score = "-10"; }).Xml(), "Score is negative"},
       {"rescues missing", With([](Raw& r) { r.rescues.reset(); }).Xml(), "\"TotalRescueDone\""},
@@ -422,6 +418,61 @@ TEST(SessionXmlTest, BadSessionsYieldNoneWithTheReason) {
   }
 }
 
+// A bad offered shape costs only that shape: its container reads as empty (the refill gives
+// it a new one), with a warning; the board, the bombs, the counters and the clock stand.
+TEST(SessionXmlTest, ABadOfferedShapeRestoresNoShapeForItsContainerAndKeepsTheRest) {
+  struct Case {
+    const char* what;
+    const char* shapes;
+    std::vector<int> read;
+    const char* warned;
+  } cases[] = {
+      {"an id of no shape", "12,25,7", {12, -1, 7}, "ShapeInfo entry 1 holds 25"},
+      {"not a number", "12,x,7", {12, -1, 7}, "ShapeInfo entry 1 \"x\" is not a number"},
+      {"an empty entry", "12,,7", {12, -1, 7}, "not a number"},
+      {"below -1", "1,-7,3", {1, -1, 3}, "holds -7"},
+      {"too few", "1,2", {1, 2, -1}, "2 entries for 3 containers"},
+      {"too many", "1,2,3,4", {1, 2, 3}, "4 entries for 3 containers"},
+      {"empty", "", {-1, -1, -1}, "not a number"},
+  };
+  SessionLimits limits;
+  limits.max_shape_id = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Raw raw;
+    raw.shapes = c.shapes;
+    LogCapture log;
+    std::optional<SessionData> s = SessionXml::Read(raw.Xml(), limits);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->shapeInfo, c.read);
+    EXPECT_EQ(s->blockGridInfo,
+              (std::vector<std::vector<int>>{{-1, -1, -1}, {0, -1, 3}, {-1, -1, -1}}));
+    EXPECT_EQ(s->score, 10);
+    EXPECT_EQ(s->movesCount, 4);
+    EXPECT_EQ(s->placedBombInfo.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains(c.warned, LogLevel::Warning)) << log.lines().size();
+  }
+}
+
+// Texts of a stored session that the reader's lines quote are bounded, however long.
+TEST(SessionXmlTest, LogLinesQuoteABoundedPrefixOfTheStoredText) {
+  const std::string huge(100000, 'Z');  // within the size limit of a session
+  Raw mode, score, shape;
+  mode.mode = huge;
+  score.score = huge;
+  shape.shapes = "1," + huge + ",3";
+  for (const Raw* raw : {&mode, &score, &shape}) {
+    LogCapture log;
+    SessionXml::Read(raw->Xml());
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines()) {
+      EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 80);
+      EXPECT_NE(line.text.find("\"ZZZZ"), std::string::npos) << line.text.substr(0, 80);
+    }
+  }
+}
+
 TEST(SessionXmlTest, LimitsNameTheKnownShapesAndTheMode) {
   std::optional<ShapeCatalog> catalog = LoadShapeCatalog();
   ASSERT_TRUE(catalog);
@@ -435,11 +486,14 @@ TEST(SessionXmlTest, LimitsNameTheKnownShapesAndTheMode) {
   Raw blast_board;
   blast_board.rows = "<Row>27,-1,-1</Row><Row>-1,-1,-1</Row><Row>-1,-1,-1</Row>";
   LogCapture log;
-  EXPECT_TRUE(SessionXml::Read(advance.Xml(), limits));
-  EXPECT_FALSE(SessionXml::Read(blast.Xml(), limits));
+  EXPECT_EQ(SessionXml::Read(advance.Xml(), limits)->shapeInfo, (std::vector<int>{27, -1, -1}));
+  // Offered, a shape of the other list is dropped; on the board it refuses the session.
+  EXPECT_EQ(SessionXml::Read(blast.Xml(), limits)->shapeInfo, (std::vector<int>{-1, -1, -1}));
+  EXPECT_TRUE(log.Contains("27, which is no shape of BLAST", LogLevel::Warning));
   EXPECT_FALSE(SessionXml::Read(blast_board.Xml(), limits));
-  EXPECT_TRUE(SessionXml::Read(blast.Xml()));  // without the catalogue any id up to the limit
   EXPECT_TRUE(log.Contains("27, which is no shape of BLAST", LogLevel::Error));
+  // Without the catalogue any id up to the limit.
+  EXPECT_EQ(SessionXml::Read(blast.Xml())->shapeInfo, (std::vector<int>{27, -1, -1}));
 
   limits.expected_mode = M::TIMED;
   log.Clear();

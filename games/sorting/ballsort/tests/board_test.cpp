@@ -440,6 +440,42 @@ TEST_F(Board, TheTutorialLevelGatesEveryTapAndMarksTheNextTubeUntilTheWin) {
   EXPECT_EQ(engine::Prefs::GetInt(LevelManager::kTutorialKey, -1), 0);
 }
 
+// An undo in the tutorial takes it back to the step its move began at, with that step's tube
+// marked, and the level can still be finished from there.
+struct TutorialUndoCase {
+  int tapsBefore;  // scripted taps made before the undo
+  int backTo;      // the step the undo goes back to
+  std::vector<int> marked;
+};
+
+class TutorialUndo : public Board, public ::testing::WithParamInterface<TutorialUndoCase> {};
+
+TEST_P(TutorialUndo, GoesBackToTheStepItsMoveBeganAtAndTheLevelCanBeFinished) {
+  const TutorialUndoCase& c = GetParam();
+  CountCompletions();
+  Build(Game::Level{1, ballsort::content::TutorialMap()});
+  const Stacks loaded = Contents();
+  for (int step = 0; step < c.tapsBefore; ++step) TapTube(kScript[step]);
+  board_->OnClickUndo();
+  h.Advance(0.5);
+  EXPECT_EQ(board_->TutorialIndex(), c.backTo);
+  EXPECT_EQ(Marked(*board_), c.marked);
+  EXPECT_EQ(Lifted(), -1);
+  if (c.backTo == 0) {
+    EXPECT_EQ(Contents(), loaded);
+  }
+  for (int step = c.backTo; step < 10; ++step) {
+    TapTube(kScript[step]);
+    EXPECT_EQ(board_->TutorialIndex(), step + 1) << "step " << step;
+  }
+  EXPECT_EQ(completions_, 1);
+}
+
+// After the first move; and after three moves with the fourth move's ball lifted.
+INSTANTIATE_TEST_SUITE_P(Cases, TutorialUndo,
+                         ::testing::Values(TutorialUndoCase{2, 0, {0}},
+                                           TutorialUndoCase{7, 4, {3}}));
+
 // true: the tutorial level once "BallSortTutorial" exists; false: another
 // level of a new player (one ball of tube 3 swapped).
 class TutorialOff : public Board, public ::testing::WithParamInterface<bool> {};

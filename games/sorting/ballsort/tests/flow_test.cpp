@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
@@ -282,6 +283,41 @@ TEST_F(Flow, WinningTheLastLevelOfAModeCongratulatesAndLeadsToTheHub) {
   h.Frames(3);
   EXPECT_EQ(h.ActiveSceneName(), shell::kHomeTransitionName);
   EXPECT_EQ(Game::ResourceManager::Instance(), nullptr);
+}
+
+// A mode whose level file gave no levels says the levels could not be loaded and starts
+// nothing; a stored counter below 1 starts the mode at level 1, with a warning.
+TEST_F(Flow, AModeWithoutLevelsSaysSoAndACounterBelowOneStartsAtLevelOne) {
+  engine::LogCapture log;
+  {
+    // The game's level store, with Easy's file missing.
+    engine::Scene& scene = h.engine().CreateScene("Store");
+    engine::Engine::BuildScope scope(h.engine());
+    auto& store = scene.Create("ResourceManager").AddComponent<Game::ResourceManager>();
+    store._modeLvlAssets[0] = h.harness().dataDir() + "/missing-Easy.json";
+  }
+  h.Frame();
+  ASSERT_FALSE(Game::ResourceManager::LevelsLoaded(Game::GameMode::Easy));
+  EXPECT_TRUE(log.Contains("missing-Easy.json", engine::LogLevel::Error));
+  OpenMenu();
+  StartMode("EasyButton");
+  EXPECT_EQ(h.ActiveSceneName(), content::kMenuSceneName);
+  Game::PopUpPanel* popup = Game::SharedUIManager::PopUpPanel();
+  ASSERT_TRUE(popup && popup->Showing());
+  EXPECT_EQ(popup->MViewModel().Title, sortkit::kLevelsNotLoadedTitle);
+  EXPECT_EQ(popup->MViewModel().Message, sortkit::kLevelsNotLoadedMessage);
+  EXPECT_EQ(Count("progression Start _Game_BallSorting_Easy_L1"), 0);
+  ASSERT_TRUE(Press("PopUpButton0"));
+  h.Advance(0.5);
+  EXPECT_EQ(h.ActiveSceneName(), content::kMenuSceneName);
+
+  Prefs::SetInt("levelballsortnormal", -4);
+  ASSERT_TRUE(Press("NormalButton"));
+  h.Advance(1.0);
+  ASSERT_EQ(h.ActiveSceneName(), content::kPlaySceneName);
+  EXPECT_EQ(Board().GetLevel().no, 1);
+  EXPECT_TRUE(
+      log.Contains("level counter -4 of mode Normal is below 1", engine::LogLevel::Warning));
 }
 
 TEST_F(Flow, RestartReloadsTheLevelAtOnceAndTheOverlayComesBackTwoSecondsLater) {

@@ -2,6 +2,8 @@
 // transfer lock, and the win.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "games/sorting/colorsort/liquid_data.h"
@@ -162,7 +164,7 @@ TEST_P(PourTest, MovesAsMuchOfTheTopRunAsFits) {
   const PourCase& c = GetParam();
   ColorSortHarness h;
   h.Boot(false);
-  h.Play(MakeLevel(1, {c.from, c.to, {7}}));
+  h.Play(MakeLevel(1, {c.from, c.to, {7, 8}}));  // a third tube that keeps the board unsorted
   HolderColorSort* src = h.Tube(0);
   const engine::Vector3 home = src->transform().position();
   h.Pour(0, 1);
@@ -177,6 +179,26 @@ TEST_P(PourTest, MovesAsMuchOfTheTopRunAsFits) {
   // A tube that received its first layer shows it with the bottom cap.
   if (c.to.empty()) {
     EXPECT_TRUE(h.Tube(1)->Liquids()[0]->IsBottomLiquid());
+  }
+
+  // Undo takes exactly this pour back: the layers, their caps and their places.
+  ASSERT_TRUE(h.Board()->HaveUndo());
+  h.Board()->OnClickUndo();
+  h.Frames(1);
+  EXPECT_FALSE(h.Board()->HaveUndo());
+  for (int i : {0, 1}) {
+    const HolderColorSort& tube = *h.Tube(i);
+    Pairs loaded;
+    for (const auto& d : GameColorSort::GetLiquidDatas({i == 0 ? c.from : c.to}))
+      loaded.push_back({d.groupId, d.value});
+    EXPECT_EQ(Layers(tube), loaded) << "tube " << i;
+    for (size_t k = 0; k < tube.Liquids().size(); ++k) {
+      EXPECT_EQ(tube.Liquids()[k]->IsBottomLiquid(), k == 0) << "tube " << i << " layer " << k;
+      if (k > 0) {
+        EXPECT_GT(tube.Liquids()[k]->transform().position().y,
+                  tube.Liquids()[k - 1]->transform().position().y);
+      }
+    }
   }
 }
 
@@ -280,21 +302,63 @@ TEST(Board, ExpertWinsCountOnTheExpertCounter) {
   h.Pour(0, 1);
   EXPECT_EQ(h.Board()->CurrentState, LevelManagerColorSort::State::Over);
   EXPECT_EQ(shell::DataController::LevelColorSortExpert(), 2);
+  // A counter at the int maximum (hand-edited data) stays there on the next win.
+  shell::DataController::SetLevelColorSortExpert(std::numeric_limits<int>::max());
+  h.Play(MakeLevel(1, {{9, 9}, {9, 9}}), 3);
+  h.Pour(0, 1);
+  EXPECT_EQ(shell::DataController::LevelColorSortExpert(), std::numeric_limits<int>::max());
   EXPECT_EQ(engine::Prefs::GetInt("3_Level_Complete", 0), 1);
   auto texts = h.shell().analytics().Texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "progression Complete _Game_ColorSorting_3_L1"),
             texts.end());
 }
 
-TEST(Board, UndoHasNothingToUndo) {
+// Every pour is recorded; undo takes pours back last first, is refused while a pour runs and
+// does nothing once the level is won.
+TEST(Board, UndoTakesPoursBackLastFirst) {
   ColorSortHarness h;
   h.Boot(false);
-  h.Play(MakeLevel(1, {{0, 1}, {1}, {}}));
-  h.Pour(0, 1);
+  h.Play(MakeLevel(1, {{0, 1}, {1}, {0}, {}}));
   EXPECT_FALSE(h.Board()->HaveUndo());
+  h.Board()->OnClickUndo();  // nothing to undo
+  EXPECT_EQ(Layers(*h.Tube(0)), (Pairs{{0, 1}, {1, 1}}));
+  // Undo during a pour is refused; the pour is recorded.
+  h.TapTube(0);
+  h.Advance(0.3);
+  h.TapTube(1);
+  ASSERT_TRUE(h.Board()->IsTransfer);
   h.Board()->OnClickUndo();
+  ASSERT_TRUE(h.RunUntil([&] { return !h.Board()->IsTransfer; }, 5));
   EXPECT_EQ(Layers(*h.Tube(0)), (Pairs{{0, 1}}));
   EXPECT_EQ(Layers(*h.Tube(1)), (Pairs{{1, 2}}));
+  EXPECT_TRUE(h.Board()->HaveUndo());
+  h.Pour(0, 3);
+  EXPECT_EQ(Layers(*h.Tube(0)), Pairs{});
+  EXPECT_EQ(Layers(*h.Tube(3)), (Pairs{{0, 1}}));
+  // With a tube lifted, undo lowers it first; the pours go back last first.
+  h.TapTube(2);
+  h.Advance(0.3);
+  ASSERT_TRUE(h.Tube(2)->IsPending);
+  h.Board()->OnClickUndo();
+  h.Advance(0.3);
+  EXPECT_FALSE(h.Tube(2)->IsPending);
+  EXPECT_EQ(Layers(*h.Tube(0)), (Pairs{{0, 1}}));
+  EXPECT_EQ(Layers(*h.Tube(3)), Pairs{});
+  h.Board()->OnClickUndo();
+  h.Board()->OnClickUndo();  // nothing left
+  EXPECT_FALSE(h.Board()->HaveUndo());
+  EXPECT_EQ(Layers(*h.Tube(0)), (Pairs{{0, 1}, {1, 1}}));
+  EXPECT_EQ(Layers(*h.Tube(1)), (Pairs{{1, 1}}));
+  EXPECT_EQ(Layers(*h.Tube(2)), (Pairs{{0, 1}}));
+
+  // After the win, undo changes nothing.
+  h.Pour(0, 1);
+  h.Pour(0, 2);
+  ASSERT_EQ(h.Board()->CurrentState, LevelManagerColorSort::State::Over);
+  ASSERT_TRUE(h.Board()->HaveUndo());
+  h.Board()->OnClickUndo();
+  EXPECT_EQ(Layers(*h.Tube(1)), (Pairs{{1, 2}}));
+  EXPECT_EQ(Layers(*h.Tube(2)), (Pairs{{0, 2}}));
 }
 
 TEST(Board, WithoutAChosenLevelTheModesCurrentOneIsPlayed) {

@@ -34,8 +34,8 @@ std::string TextOf(const std::string& name) {
 class Flow : public ::testing::Test {
  protected:
   // Start-up, the hub, and the hub's colour-sort entry.
-  void OpenFromHub() {
-    h.Boot();
+  void OpenFromHub(bool boot = true) {
+    if (boot) h.Boot();
     ASSERT_TRUE(h.RunUntil([&] { return h.Active() == shell::kMainMenuSceneName; }, 6));
     h.Frames(2);
     ASSERT_TRUE(h.Press("Entry_WaterSorting"));
@@ -160,6 +160,36 @@ TEST_F(Flow, ACounterPastTheLastLevelOpensNoBoard) {
   h.Advance(0.5);
   EXPECT_FALSE(popup->Showing());
   EXPECT_EQ(h.Active(), content::kMenuScene);
+}
+
+// A mode whose level file gave no levels: its line and the pop-up say the levels could not be
+// loaded, and nothing starts.
+TEST_F(Flow, AModeWithoutLevelsSaysTheyCouldNotBeLoadedAndStartsNothing) {
+  engine::LogCapture log;
+  h.Boot();
+  {
+    engine::Engine& e = h.harness().engine();
+    engine::Scene& scene = e.CreateScene("Store");
+    engine::Engine::BuildScope scope(e);
+    auto& store = scene.Create("ResourceManager").AddComponent<ResourceManagerColorSort>();
+    store._modeLvlAssets[3] = h.harness().dataDir() + "/missing-Expert.json";
+  }
+  OpenFromHub(false);
+  ASSERT_TRUE(h.Press("PlayButton"));
+  h.Advance(0.5);
+  auto* panel = engine::GameObject::Find("GameModePanel")
+                    ->GetComponent<MainMenuColorSort::GameModePanelColorSort>();
+  ASSERT_TRUE(panel && panel->_modeLevelTxt[3]);
+  EXPECT_EQ(panel->_modeLevelTxt[3]->text, "Not loaded");
+  EXPECT_EQ(panel->_modeLevelTxt[0]->text, "Level 1");
+  ASSERT_TRUE(h.Press("ExpertButton"));
+  h.Advance(1.0);
+  EXPECT_EQ(h.Active(), content::kMenuScene);
+  auto* popup = SharedUIManagerColorSort::PopUpPanel();
+  ASSERT_TRUE(popup && popup->Showing());
+  EXPECT_EQ(popup->MViewModel().Title, sortkit::kLevelsNotLoadedTitle);
+  EXPECT_EQ(popup->MViewModel().Message, sortkit::kLevelsNotLoadedMessage);
+  EXPECT_TRUE(log.Contains("missing-Expert.json", engine::LogLevel::Error));
 }
 
 TEST_F(Flow, TheLastLevelOfAModeEndsWithTheMessageAndLeadsHome) {

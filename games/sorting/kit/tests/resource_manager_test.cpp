@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,10 @@ TEST(ResourceManager, LocksLevelsBeyondTheOneAfterTheRecord) {
   engine::Prefs::SetInt("Hard_Level_Complete", 4);
   for (int no : {1, 4, 5}) EXPECT_FALSE(Store::IsLevelLocked(Mode::Hard, no)) << no;
   for (int no : {6, 30}) EXPECT_TRUE(Store::IsLevelLocked(Mode::Hard, no)) << no;
+  // A record at the int maximum (hand-edited data): every level is open, none comes next.
+  engine::Prefs::SetInt("Hard_Level_Complete", std::numeric_limits<int>::max());
+  EXPECT_FALSE(Store::IsLevelLocked(Mode::Hard, std::numeric_limits<int>::max()));
+  EXPECT_TRUE(Store::IsEmptyLevel(Store::GetLevel(Mode::Hard)));
   engine::Prefs::SetInt("Hard_Level_Complete", -3);  // a damaged record reads as none
   EXPECT_EQ(Store::GetCompletedLevel(Mode::Hard), 0);
   EXPECT_FALSE(Store::IsLevelLocked(Mode::Hard, 1));

@@ -107,6 +107,15 @@ struct BadLevelCase {
   const char* reason;
 };
 
+TEST(LevelReader, ALongValueInTheFileIsLoggedAsABoundedPrefix) {
+  const std::string huge(1 << 20, 'v');
+  LogCapture log;
+  ReadLevelText(File({kGoodLevel1, R"({"no": 2, "map": [{"values": [")" + huge + R"("]}]})"}),
+                "Easy.json", kBallSortRules);
+  ASSERT_TRUE(log.Contains("not a whole number", LogLevel::Error));
+  for (const auto& line : log.lines()) EXPECT_LT(line.text.size(), 300u);
+}
+
 TEST(LevelReader, BadLevelIsSkippedAndOthersKept) {
   const std::vector<BadLevelCase> cases = {
       {"no tubes", R"({"no": 2, "map": []})", "has no tubes"},
