@@ -121,8 +121,9 @@ void ResolveProgram(CameraContext& c, const Material* mat, BuiltinProgram fallba
     return;
   }
   if (c.reported.insert(*name).second)
-    Log::Errorf("drawing: no shader named \"", *name, "\" (material ",
-                mat ? mat->name() : std::string(), "); it is drawn in the error colour");
+    Log::Errorf("drawing: no shader named \"", *name, "\"",
+                mat && !mat->name().empty() ? " (material \"" + mat->name() + "\")" : std::string(),
+                "; it is drawn in the error colour");
   st.builtin = BuiltinProgram::Error;
 }
 

@@ -1,12 +1,15 @@
 #include "engine/render/shader_library.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/file.h"
 #include "engine/assets/paths.h"
 #include "engine/render/raster.h"
 
 namespace engine {
+
+namespace {
+// A shader's GLSL is a few kilobytes; a larger file is not read.
+constexpr size_t kMaxShaderBytes = 1 << 20;
+}  // namespace
 
 ShaderLibrary& ShaderLibrary::Global() {
   static ShaderLibrary library;
@@ -56,14 +59,13 @@ bool ShaderLibrary::ReadSource(const Entry& entry, std::string& source, std::str
     source = entry.source;
     return true;
   }
-  std::ifstream in(ContentPath(entry.path), std::ios::binary);
-  if (!in) {
-    error = entry.path + ": cannot be read";
+  // The device logs the failure with the shader's name.
+  FileText file = ReadFile(ContentPath(entry.path), kMaxShaderBytes, OnFileError::Quiet);
+  if (!file) {
+    error = file.message;
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  source = s.str();
+  source = std::move(file.text);
   return true;
 }
 

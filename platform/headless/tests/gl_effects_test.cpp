@@ -75,6 +75,13 @@ TEST_F(GlEffects, AShaderThatDoesNotCompileIsLoggedWithItsLineAndDrawsTheErrorCo
   p = Draw();
   EXPECT_TRUE(log.Contains("no shader named \"Nobody/Wrote\"", LogLevel::Error));
   EXPECT_TRUE(Near(p.At(50, 50), Color{1, 0, 1}));
+  // And one registered from a file that is not there.
+  ShaderLibrary::Global().Register("Test/Gone", "platform/headless/tests/content/gone.glsl");
+  sr.SetSharedMaterial(Material::Make("Test/Gone"));
+  p = Draw();
+  EXPECT_TRUE(log.Contains("tests/content/gone.glsl: does not exist", LogLevel::Error));
+  EXPECT_TRUE(Near(p.At(50, 50), Color{1, 0, 1}));
+  ShaderLibrary::Global().Unregister("Test/Gone");
 }
 
 TEST_F(GlEffects, KeywordsAreDefinesAndParametersAreUniforms) {
