@@ -63,6 +63,20 @@ struct PointerState {
   }
   static bool Primary(const WindowPointerEvent& e) { return !e.mouse || e.id == 0; }
 
+  std::set<engine::KeyCode> keys_taken;  // keys pressed while an ad was up
+
+  // Keys go to the ad while it is up, as on a phone: the back key closes it
+  // (a rewarded ad pays only when its time was watched) and nothing reaches
+  // the game under it. A key held before the ad came up still gets its release.
+  bool OfferKey(engine::KeyCode key, bool down) {
+    if (!down) return keys_taken.erase(key) > 0;
+    if (!AdUp()) return false;
+    keys_taken.insert(key);
+    if (key == engine::KeyCode::Escape)
+      if (auto n = network.lock()) n->Close();
+    return true;
+  }
+
   // True when the event is the ad's (it then never reaches the engine).
   bool Offer(const WindowPointerEvent& e) {
     const std::pair<bool, long long> key{e.mouse, e.id};
@@ -118,6 +132,7 @@ class AdPlaceholder : public engine::Service {
     Refresh();
     std::shared_ptr<PointerState> state = state_;
     window.SetPointerCapture([state](const WindowPointerEvent& e) { return state->Offer(e); });
+    window.SetKeyCapture([state](engine::KeyCode k, bool down) { return state->OfferKey(k, down); });
   }
 
  private:

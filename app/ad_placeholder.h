@@ -9,7 +9,8 @@
 // release, even when the ad closes in between. So the click on the close
 // button reaches nothing under it, and the game's own input switches (the
 // event system, a game's input lock) are never touched. A press the game took
-// before the ad came up still gets its release.
+// before the ad came up still gets its release. Keys likewise: a key pressed
+// while the ad is up is the ad's, and the back key (Escape) closes it.
 #include <string>
 
 #include "engine/core/engine.h"

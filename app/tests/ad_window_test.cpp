@@ -244,6 +244,42 @@ TEST_F(AdWindowTest, TheAdTakesThePointerForItself) {
   EXPECT_FALSE(seen) << "the engine saw the pointer of the click that closed the ad";
 }
 
+// The back key while an ad is up is the ad's: it closes the ad and nothing under it sees the
+// key (before, Escape went on to the game and opened its panels under the ad). With no ad
+// up, the key reaches the game again.
+TEST_F(AdWindowTest, TheBackKeyClosesTheAdAndReachesNothingUnderIt) {
+  OpenRescueOffer();
+  ASSERT_TRUE(h.Press("btn-rescue-video"));
+  ASSERT_TRUE(h.RunUntil([&] { return AdUp(); }, 1)) << "no rewarded ad";
+  auto key = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  bool seen = false;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      h.Frame();
+      seen = seen || engine::Input::GetKey(engine::KeyCode::Escape) ||
+             engine::Input::GetKeyUp(engine::KeyCode::Escape);
+    }
+  };
+  key(SDL_KEYDOWN);
+  frames(2);
+  EXPECT_FALSE(AdUp()) << "the back key did not close the ad";
+  key(SDL_KEYUP);
+  frames(2);
+  EXPECT_FALSE(seen) << "the engine saw the back key that closed the ad";
+  EXPECT_FALSE(Active("Paused"));
+
+  key(SDL_KEYDOWN);
+  h.Frame();
+  EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::Escape)) << "with no ad up, keys are the game's";
+  key(SDL_KEYUP);
+  h.Frame();
+}
+
 // The placeholder's texts fit their boxes, measured with the engine's font, on the phone's
 // half and full reference screens; and drawn, the title leaves both screen edges clear.
 TEST_F(AdWindowTest, ThePlaceholdersTextsFitTheirBoxes) {

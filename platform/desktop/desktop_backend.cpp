@@ -321,7 +321,9 @@ void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       if (e.key.repeat) break;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
       KeyCode k = MapKey(e.key.keysym.sym);
-      if (k != KeyCode::None) in.Key(k, e.type == SDL_KEYDOWN);
+      if (k == KeyCode::None) break;
+      if (key_capture_ && key_capture_(k, e.type == SDL_KEYDOWN)) break;
+      in.Key(k, e.type == SDL_KEYDOWN);
       break;
     }
     default:

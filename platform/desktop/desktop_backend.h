@@ -84,6 +84,11 @@ class DesktopBackend {
   void SetPointerCapture(std::function<bool(const WindowPointerEvent&)> capture) {
     capture_ = std::move(capture);
   }
+  // The same for keys (engine key, down or up): a key it answers true for
+  // never reaches the engine.
+  void SetKeyCapture(std::function<bool(engine::KeyCode, bool down)> capture) {
+    key_capture_ = std::move(capture);
+  }
   // Draws every camera and canvas, then shows the frame (unless it is the
   // same as the one shown).
   void Draw(engine::Engine& engine);
@@ -125,6 +130,7 @@ class DesktopBackend {
   int sleep_state_ = 0;
   std::map<long long, int> fingers_;
   std::function<bool(const WindowPointerEvent&)> capture_;
+  std::function<bool(engine::KeyCode, bool)> key_capture_;
   unsigned long long last_counter_ = 0;
   engine::Engine* attached_ = nullptr;
   int poll_hook_ = 0, draw_hook_ = 0;
