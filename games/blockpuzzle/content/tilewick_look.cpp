@@ -1,6 +1,7 @@
 #include "games/blockpuzzle/content/tilewick_look.h"
 
 #include "engine/anim/animator.h"
+#include "engine/ui/canvas.h"
 #include "games/blockpuzzle/content/sprites.h"
 #include "games/blockpuzzle/localization.h"
 #include "games/blockpuzzle/navigation.h"
@@ -92,6 +93,12 @@ Button& MakeCloseButton(Scene& s, Transform* panel, std::string name, Vector2 po
 Window MakeWindow(Scene& s, Transform* parent, std::string name, Vector2 panel_size,
                   const char* title_tag) {
   GameObject& root = ui::MakePanel(s, parent, std::move(name));
+  // Windows sort above the gameplay screen, where the basic help lifts the
+  // first offered shape to drawing order 3 over its veil: a pause or rescue
+  // window opened during the help covers that shape too.
+  auto& layer = root.AddComponent<engine::Canvas>();
+  layer.overrideSorting = true;
+  layer.sortingOrder = kWindowSortingOrder;
   ui::Modal m = ui::MakeModal(s, root,
                               {.size = panel_size,
                                .dim = {.sprite = BackdropSprite(), .color = Color(0, 0, 0, 0.6f)},

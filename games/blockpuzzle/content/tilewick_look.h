@@ -50,6 +50,8 @@ struct Window {
   engine::GameObject* root;
   engine::Transform* panel;
 };
+// The drawing order of every window (above the help's lifted shape, 3).
+inline constexpr int kWindowSortingOrder = 5;
 Window MakeWindow(engine::Scene& s, engine::Transform* parent, std::string name,
                   engine::Vector2 panel_size, const char* title_tag);
 
