@@ -37,6 +37,12 @@ class MenuLogic : public engine::Behaviour {
   void ResetLetters();
 };
 
+// The first-time tutorial panel: its button closes it.
+class TutorialPanel : public engine::Behaviour {
+ public:
+  void Close() { gameObject().SetActive(false); }
+};
+
 class MenuGameOver : public engine::Behaviour {
  public:
   // Game-over menus shown this run: the 1st, 3rd, 5th ... ask for an interstitial.
