@@ -151,9 +151,9 @@ void BuildMenu(Scene& scene, GameObject& menu, Transform* root) {
   GameObject& over = ui::MakePanel(scene, t, "GameOverMenu");
   auto& results = over.AddComponent<MenuGameOver>();
   Transform* o = &over.transform();
-  ui::MakeShadow(scene, o, "ScoreCardShadow", At::Centre({0, 80}, {820, 430}),
+  ui::MakeShadow(scene, o, "ScoreCardShadow", At::Centre({0, 30}, {820, 430}),
                  shell::room::ShadowLook());
-  engine::Image& card = ui::MakeImage(scene, o, "ScoreCard", At::Centre({0, 80}, {820, 430}),
+  engine::Image& card = ui::MakeImage(scene, o, "ScoreCard", At::Centre({0, 30}, {820, 430}),
                                       {.sprite = shell::room::RoundedSprite(), .raycast = false});
   Transform* c = &card.transform();
   const char* captions[] = {"Level", "Score", "Best"};
@@ -166,11 +166,11 @@ void BuildMenu(Scene& scene, GameObject& menu, Transform* root) {
                          At::Centre({190, y}, {300, 100}), "0", 72, true, p::kNavy);
   }
   engine::Image& best =
-      ui::MakeImage(scene, o, "NewBest", At::Centre({0, -190}, {440, 90}),
+      ui::MakeImage(scene, o, "NewBest", At::Centre({0, -245}, {440, 90}),
                     {.sprite = shell::room::RoundedSprite(), .color = p::kSun, .raycast = false});
   TextAt(scene, &best.transform(), "NewBestText", At::Fill(), "New best!", 48, true, p::kInk);
   results.newBestScoreLabel = &best.gameObject();
-  HelperButton<PlayButton>(scene, o, "PlayAgainButton", At::Centre({0, -380}, {600, 190}),
+  HelperButton<PlayButton>(scene, o, "PlayAgainButton", At::Centre({0, -430}, {600, 190}),
                            p::kGreen, "Play again", 72);
   logic.GameOverMenu = &over;
   over.SetActive(false);

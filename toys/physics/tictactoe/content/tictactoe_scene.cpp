@@ -50,15 +50,14 @@ const std::vector<Skin>& Skins() {
 
 constexpr float kBoardSize = 900;
 constexpr float kCell = 300;
-constexpr Vector2 kBoardCentre{0, 130};
+constexpr Vector2 kBoardCentre{0, 90};
 
 // The pieces keep their colour in the sprite: placing one sets its image to
 // white and fades it in.
 engine::SpritePtr XSprite(const Skin& skin) {
-  SpriteRecipe r = ui::Recipe(SpriteRecipe::Shape::Star, 220, 220, skin.x);
-  r.sides = 4;
-  r.inner_ratio = 0.22f;
-  r.highlight = true;
+  // Two rounded strokes: a small picture (pieces/make_pieces.py draws them).
+  SpriteRecipe r = ui::Recipe(SpriteRecipe::Shape::Image, 192, 192, p::kPaper);
+  r.image_path = "toys/physics/tictactoe/content/pieces/x_" + skin.name + ".png";
   return shell::room::ShapeSprite("tris-x-" + skin.name, r);
 }
 
@@ -141,9 +140,8 @@ toys::TrisController& MakeBoard(Scene& scene, Transform* root, const Skin& skin,
         controller, [i](toys::TrisController& c) { c.CliccaHotspot(i); },
         "TrisController.CliccaHotspot");
     Transform* ct = &cell.transform();
-    engine::Image& x = ui::MakeImage(scene, ct, "X", At::Centre({0, 0}, {210, 210}),
+    engine::Image& x = ui::MakeImage(scene, ct, "X", At::Centre({0, 0}, {200, 200}),
                                      {.sprite = XSprite(skin), .raycast = false});
-    x.transform().SetLocalEulerAngles({0, 0, 45});
     engine::Image& o = ui::MakeImage(scene, ct, "O", At::Centre({0, 0}, {200, 200}),
                                      {.sprite = OSprite(skin), .raycast = false});
     x.gameObject().SetActive(false);
@@ -175,9 +173,8 @@ void MakeSkinButton(Scene& scene, Transform* row, toys::TrisBoardSetting& settin
       setting, [s](toys::TrisBoardSetting& b) { b.ChangeTrisBoard(s); },
       "TrisBoardSetting.ChangeTrisBoard");
   Transform* t = &button.transform();
-  engine::Image& x_piece = ui::MakeImage(scene, t, "PreviewX", At::Centre({-42, 0}, {80, 80}),
-                                         {.sprite = XSprite(skin), .raycast = false});
-  x_piece.transform().SetLocalEulerAngles({0, 0, 45});
+  ui::MakeImage(scene, t, "PreviewX", At::Centre({-42, 0}, {80, 80}),
+                {.sprite = XSprite(skin), .raycast = false});
   ui::MakeImage(scene, t, "PreviewO", At::Centre({42, 0}, {76, 76}),
                 {.sprite = OSprite(skin), .raycast = false});
   engine::Image& mark =
