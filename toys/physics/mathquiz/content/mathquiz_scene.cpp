@@ -190,7 +190,7 @@ void BuildMenu(Scene& scene, GameObject& menu, Transform* root) {
   TextAt(scene, m.content(), "Steps", At::Top({0, -170}, {780, 560}),
          "Each sum hides one part: a number,\nthe sign or the result.\n\n"
          "Tap the answer that fits.\nA right answer refills the bar,\na wrong one costs time.\n\n"
-         "Every 5 right answers: next level.\nThe first answers are marked for you.",
+         "Every 5 right answers: next level.\nThe first answers are marked.",
          42, false, p::kInk);
   engine::Button& ok =
       ui::MakeButton(scene, m.content(), "TutorialOkButton", At::Bottom({0, 60}, {480, 160}),
