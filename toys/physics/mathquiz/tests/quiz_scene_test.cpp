@@ -10,10 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "shell/content/scenes.h"
-#include "shell/hub/entry_scenes.h"
-#include "shell/hub/scene_flow.h"
-#include "shell/testing/shell_harness.h"
+#include "shell/testing/app_entries.h"
 #include "toys/physics/mathquiz/content/mathquiz_scene.h"
 #include "toys/physics/mathquiz/game_manager.h"
 #include "toys/physics/mathquiz/menu_manager.h"
@@ -41,26 +38,12 @@ bool Shown(const char* name) {
 
 class QuizScene : public ::testing::Test {
  protected:
-  QuizScene() {
-    engine::BuildList list = shell::content::MakeBuildList(shell::EntryScenes::Registered());
-    shell::testing::ShellHarnessOptions so;
-    so.startup_extra = shell::content::BuildSplash;
-    so.main_menu = list[shell::kMainMenuIndex].recipe;
-    for (size_t i = 2; i < list.size(); ++i) so.scenes.push_back(list[i]);
-    h = std::make_unique<shell::testing::ShellHarness>(std::move(so));
-  }
+  QuizScene()
+      : h(std::make_unique<shell::testing::ShellHarness>(shell::testing::AppEntryOptions())) {}
 
   void OpenFromHub() {
     Wren::MathGame::MenuGameOver::adcountMath = 0;
-    h->Boot();
-    ASSERT_TRUE(h->StartAds());
-    h->FinishAllLoads();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("Entry_MathGame"));
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kMathSceneName; }, 4));
-    h->Advance(0.5);
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, "Entry_MathGame", kMathSceneName));
     game = engine::FindObjectOfType<GameManager>(true);
     logic = engine::FindObjectOfType<MenuLogic>(true);
     ASSERT_TRUE(game && logic);

@@ -8,11 +8,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
-#include "shell/content/scenes.h"
 #include "shell/data_controller.h"
-#include "shell/hub/entry_scenes.h"
-#include "shell/hub/scene_flow.h"
-#include "shell/testing/shell_harness.h"
+#include "shell/testing/app_entries.h"
 #include "toys/physics/tictactoe/content/tictactoe_scene.h"
 #include "toys/physics/tictactoe/tris_board_setting.h"
 
@@ -21,25 +18,11 @@ namespace {
 
 class TrisScene : public ::testing::Test {
  protected:
-  TrisScene() {
-    engine::BuildList list = shell::content::MakeBuildList(shell::EntryScenes::Registered());
-    shell::testing::ShellHarnessOptions so;
-    so.startup_extra = shell::content::BuildSplash;
-    so.main_menu = list[shell::kMainMenuIndex].recipe;
-    for (size_t i = 2; i < list.size(); ++i) so.scenes.push_back(list[i]);
-    h = std::make_unique<shell::testing::ShellHarness>(std::move(so));
-  }
+  TrisScene()
+      : h(std::make_unique<shell::testing::ShellHarness>(shell::testing::AppEntryOptions())) {}
 
   void OpenFromHub() {
-    h->Boot();
-    ASSERT_TRUE(h->StartAds());
-    h->FinishAllLoads();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("Entry_TrisBoard"));
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kTrisSceneName; }, 4));
-    h->Advance(0.5);
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, "Entry_TrisBoard", kTrisSceneName));
     setting = toys::TrisBoardSetting::Instance();
     ASSERT_NE(setting, nullptr);
   }
