@@ -48,6 +48,10 @@ const std::vector<Skin>& Skins() {
   return skins;
 }
 
+void PlayClick() {
+  engine::AudioSource::PlayClipAtPoint(engine::AudioClips::Get("click"), {}, 0.6f);
+}
+
 constexpr float kBoardSize = 900;
 constexpr float kCell = 300;
 constexpr Vector2 kBoardCentre{0, 90};
@@ -169,6 +173,7 @@ void MakeSkinButton(Scene& scene, Transform* row, toys::TrisBoardSetting& settin
       ui::MakeButton(scene, row, "SkinButton" + std::to_string(s), At::Centre({x, 0}, {200, 200}),
                      {.face = {.sprite = shell::room::RoundedSprite(), .color = skin.board},
                       .shadow = shell::room::ShadowLook()});
+  button.onClick.AddPersistentListener(PlayClick, "click");
   button.onClick.Bind(
       setting, [s](toys::TrisBoardSetting& b) { b.ChangeTrisBoard(s); },
       "TrisBoardSetting.ChangeTrisBoard");
@@ -198,11 +203,11 @@ GameObject& MakeResultPanel(Scene& scene, Transform* root, toys::TrisBoardSettin
   m.title->color = accent;
   ui::MakeText(scene, m.content(), "Message", At::Top({0, -220}, {720, 120}),
                {.text = message, .size = 48, .color = p::kInkSoft});
-  ui::MakeButton(scene, m.content(), name + "Continue", At::Bottom({0, 70}, {520, 160}),
-                 shell::room::ButtonLook(p::kGreen, "Continue", 64))
-      .onClick.Bind(setting, &toys::TrisBoardSetting::Continue, "TrisBoardSetting.Continue");
-  panel.AddComponent<engine::Animator>(ui::PanelController(
-      {.controller = "TrisResultPanel", .seconds = 0.22f, .scaleTarget = "Card"}));
+  engine::Button& next =
+      ui::MakeButton(scene, m.content(), name + "Continue", At::Bottom({0, 70}, {520, 160}),
+                     shell::room::ButtonLook(p::kGreen, "Continue", 64));
+  next.onClick.AddPersistentListener(PlayClick, "click");
+  next.onClick.Bind(setting, &toys::TrisBoardSetting::Continue, "TrisBoardSetting.Continue");
   panel.SetActive(false);
   return panel;
 }
