@@ -110,5 +110,16 @@ TEST_F(TrisScene, ALockedSkinsButtonUnlocksItWithTheRewardAndShowsItsBoard) {
   EXPECT_FALSE(setting->AdsIcon[2]->activeSelf());
 }
 
+TEST_F(TrisScene, TheAdWarningCardCountsTheLastSecondsBeforeTheGameplayInterstitial) {
+  OpenFromHub();
+  engine::GameObject* card = setting->countdown.commercialAdPopUp.get();
+  ASSERT_NE(card, nullptr);
+  h->Advance(setting->countdown.delayPopUpDisplay - 5);
+  EXPECT_TRUE(card->activeSelf());
+  auto* seconds = card->transform().Find("SecondsCount")->gameObject().GetComponent<engine::Text>();
+  EXPECT_EQ(seconds->text, "Ad in " + setting->countdown.secondsCountText);
+  EXPECT_EQ(setting->countdown.secondsCountText, "5s");
+}
+
 }  // namespace
 }  // namespace tictactoe::content
