@@ -6,6 +6,8 @@
 #include "engine/random/random.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/press.h"
+#include "shell/content/scenes.h"
+#include "shell/hub/entry_scenes.h"
 #include "toys/physics/mathquiz/content/mathquiz_scene.h"
 #include "toys/physics/mathquiz/question.h"
 #include "toys/physics/tictactoe/content/tictactoe_scene.h"
@@ -55,27 +57,26 @@ BENCHMARK(BM_TrisComputerMove)->Arg(0)->Arg(1);
 
 // One headless frame of a scene after it has started (the quiz with its
 // game running behind the time bar).
-void SceneFrame(benchmark::State& state, const char* name, engine::SceneRecipe recipe,
-                const char* play) {
+void SceneFrame(benchmark::State& state, const char* name, const char* play) {
+  // The app's build list, so the game bar's overlay comes with the scene.
   engine::testing::HarnessOptions o;
-  o.build_list = {{name, recipe}};
+  o.build_list = shell::content::MakeBuildList(shell::EntryScenes::Registered());
   engine::testing::Harness h(o);
   engine::testing::SetPressFunction([](engine::Engine& e, const std::string& button) {
     return engine::PressButtonByName(e, button);
   });
   h.Boot();
+  h.engine().LoadScene(name, engine::LoadSceneMode::Single, false);
   h.Advance(0.5);
   if (play && !h.Press(play)) state.SkipWithError("no play button");
   h.Advance(0.5);
   for (auto _ : state) h.Frame();
 }
 void BM_FrameTrisBoard(benchmark::State& state) {
-  SceneFrame(state, tictactoe::content::kTrisSceneName, tictactoe::content::BuildTrisBoard,
-             nullptr);
+  SceneFrame(state, tictactoe::content::kTrisSceneName, nullptr);
 }
 void BM_FrameMathGame(benchmark::State& state) {
-  SceneFrame(state, mathquiz::content::kMathSceneName, mathquiz::content::BuildMathGame,
-             "PlayButton");
+  SceneFrame(state, mathquiz::content::kMathSceneName, "PlayButton");
 }
 BENCHMARK(BM_FrameTrisBoard);
 BENCHMARK(BM_FrameMathGame)->Iterations(400);  // inside one game at level 1 (8 s)

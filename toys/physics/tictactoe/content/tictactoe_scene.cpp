@@ -169,10 +169,12 @@ toys::TrisController& MakeBoard(Scene& scene, Transform* root, const Skin& skin,
 // two pieces, the ad badge of a locked skin and the selection mark.
 void MakeSkinButton(Scene& scene, Transform* row, toys::TrisBoardSetting& setting, const Skin& skin,
                     int s, float x) {
-  engine::Button& button =
-      ui::MakeButton(scene, row, "SkinButton" + std::to_string(s), At::Centre({x, 0}, {200, 200}),
-                     {.face = {.sprite = shell::room::RoundedSprite(), .color = skin.board},
-                      .shadow = shell::room::ShadowLook()});
+  ui::ButtonStyle look;
+  look.face.sprite = shell::room::RoundedSprite();
+  look.face.color = skin.board;
+  look.shadow = shell::room::ShadowLook();
+  engine::Button& button = ui::MakeButton(scene, row, "SkinButton" + std::to_string(s),
+                                          At::Centre({x, 0}, {200, 200}), look);
   button.onClick.AddPersistentListener(PlayClick, "click");
   button.onClick.Bind(
       setting, [s](toys::TrisBoardSetting& b) { b.ChangeTrisBoard(s); },
