@@ -34,7 +34,7 @@ using Shape = engine::SpriteRecipe::Shape;
 constexpr float kCameraSize = 8;      // half height at 9:16
 constexpr float kPlayHalfWidth = 4.6f;  // the walls' inner faces, and a margin
 constexpr float kFloorTop = -5;
-constexpr float kWallX = 4.5f;   // inner faces
+constexpr float kWallX = 4.2f;   // inner faces
 constexpr float kRoofY = 6.7f;   // under the game bar
 constexpr Vector3 kJellyAt{0, -2, 0};
 constexpr const char* kStretchClip = "jelly-stretch";
@@ -183,7 +183,7 @@ void BuildJellyPull(engine::Scene& scene) {
   soft.def.shape = engine::ClosedShape::Circle(kJellyRadius, kEdgeMasses);
   soft.def.internal = {{0, 0}, {0.75f, 0}, {0, 0.75f}, {-0.75f, 0}, {0, -0.75f}};
   soft.def.ConnectInternal(4);
-  soft.def.pointMass = 1;
+  soft.def.pointMass = 0.1f;  // light: a pull of 3 units flings it at about 12 units a second
   jelly_go.AddComponent<engine::MeshFilter>();
   jelly_go.AddComponent<engine::MeshRenderer>().SetSortingOrder(3);
   auto& link = jelly_go.AddComponent<engine::SoftSpriteMeshLink>();

@@ -153,6 +153,7 @@ TEST(JellyFace, APullOfTwoUnitsIsAngryJustUnderIsNot) {
 float LaunchSpeed(float length) {
   Toy t;
   t.OpenSpace();
+  t.body().settings.maxSpeed = 1e4f;  // the force itself, not the speed limit
   t.Pull(t.BeyondEdge(6, 0.1f), t.BeyondEdge(6, 0.1f) + Vector2{0, length});
   float shown = t.pull->pullBackDistance;
   Vector2 grabbed = t.body().pointMass(t.pull->pmIndex).position;
