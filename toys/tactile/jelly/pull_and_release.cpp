@@ -53,7 +53,8 @@ void PullAndRelease::Update() {
   if (Input::GetMouseButtonUp(0)) {
     if (asource) asource->SetEnabled(false);
     pullBackDistance = 0;
-    Invoke("bodyresetposition", [this] { bodyresetposition(); }, 1);
+    Invoke(
+        "bodyresetposition", [this] { bodyresetposition(); }, 1);
     if (source && clip) source->PlayOneShot(clip);
   }
 
@@ -62,8 +63,7 @@ void PullAndRelease::Update() {
     if (requireGrounded) {
       if (grounded) {
         jumpState = JumpState::FirstJumpOccured;
-      } else if ((jumpState == JumpState::AirJumping ||
-                  jumpState == JumpState::FirstJumpOccured) &&
+      } else if ((jumpState == JumpState::AirJumping || jumpState == JumpState::FirstJumpOccured) &&
                  numAirJumpsPreformed < numAirJumps) {
         ++numAirJumpsPreformed;
         jumpState = JumpState::AirJumping;

@@ -30,7 +30,7 @@ class PullAndRelease : public engine::Behaviour {
   float rotateSpeed = 2;
   float adjacentDropoff = 1;
   bool rotate = true;
-  float coneAngle = 90;  // degrees
+  float coneAngle = 90;        // degrees
   float pullBackDistance = 0;  // the squared pull length
   float maxPullBack = 10;
   bool adjacentPointsIgnoreCollision = false;

@@ -253,7 +253,8 @@ void GameManager2::loadScene() {
     engine::Log::Error("GameManager2: the node, spring or quad template is missing");
     return;
   }
-  nodeMatrix.assign(static_cast<size_t>(y), std::vector<engine::Ref<NodeScrypt>>(static_cast<size_t>(x)));
+  nodeMatrix.assign(static_cast<size_t>(y),
+                    std::vector<engine::Ref<NodeScrypt>>(static_cast<size_t>(x)));
   for (int i = 0; i < y; ++i)
     for (int j = 0; j < x; ++j) {
       Vector3 p{(j - x / 2) * 0.5f, (y / 2 - i) * 0.25f + 7, 0};

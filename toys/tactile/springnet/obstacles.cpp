@@ -102,8 +102,9 @@ Vector3 Wall::checkCollision(const NodeScrypt& node) const {
       best_normal = n;
     }
   }
-  Vector2 move = best_normal * (best_depth / (best_normal.SqrMagnitude() +
-                                              std::numeric_limits<float>::denorm_min()));
+  Vector2 move =
+      best_normal *
+      (best_depth / (best_normal.SqrMagnitude() + std::numeric_limits<float>::denorm_min()));
   return {move.x, move.y, 0};
 }
 

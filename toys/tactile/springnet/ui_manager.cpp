@@ -101,8 +101,7 @@ void UIManager::Update() {
   engine::Camera* cam = camera.get();
   if (!cam) return;
   if (Input::GetKeyDown(KeyCode::PageUp)) cam->orthographicSize += 1;
-  if (Input::GetKeyDown(KeyCode::PageDown) && cam->orthographicSize > 1)
-    cam->orthographicSize -= 1;
+  if (Input::GetKeyDown(KeyCode::PageDown) && cam->orthographicSize > 1) cam->orthographicSize -= 1;
   const float size = cam->orthographicSize;
   engine::Vector3 move;
   if (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow)) move.y += dt * size * 0.25f;

@@ -31,11 +31,11 @@ using engine::Vector2;
 using engine::Vector3;
 using Shape = engine::SpriteRecipe::Shape;
 
-constexpr float kCameraSize = 8;      // half height at 9:16
+constexpr float kCameraSize = 8;        // half height at 9:16
 constexpr float kPlayHalfWidth = 4.6f;  // the walls' inner faces, and a margin
 constexpr float kFloorTop = -5;
-constexpr float kWallX = 4.2f;   // inner faces
-constexpr float kRoofY = 6.7f;   // under the game bar
+constexpr float kWallX = 4.2f;  // inner faces
+constexpr float kRoofY = 6.7f;  // under the game bar
 constexpr Vector3 kJellyAt{0, -2, 0};
 constexpr const char* kStretchClip = "jelly-stretch";
 constexpr const char* kReleaseClip = "jelly-release";
@@ -260,13 +260,16 @@ const shell::room::Registration kEntry{{
     .recipe = BuildJellyPull,
     .label = "JellyPull",
     .tab = shell::Tab::Toys,
-    .icon = {{.shape = Shape::RoundedRect, .color = {0.99f, 0.90f, 0.95f, 1}, .box = {8, 8, 184, 184},
-              .corner = 36},
-             {.shape = Shape::Rect, .color = p::kNavy, .box = {8, 160, 184, 32}},
-             {.shape = Shape::Ellipse, .color = p::kPink, .box = {30, 52, 140, 112}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kInk, .box = {70, 88, 16, 16}},
-             {.shape = Shape::Circle, .color = p::kInk, .box = {114, 88, 16, 16}},
-             {.shape = Shape::Capsule, .color = p::kInk, .box = {84, 124, 32, 8}}},
+    .icon =
+        {{.shape = Shape::RoundedRect,
+          .color = {0.99f, 0.90f, 0.95f, 1},
+          .box = {8, 8, 184, 184},
+          .corner = 36},
+         {.shape = Shape::Rect, .color = p::kNavy, .box = {8, 160, 184, 32}},
+         {.shape = Shape::Ellipse, .color = p::kPink, .box = {30, 52, 140, 112}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kInk, .box = {70, 88, 16, 16}},
+         {.shape = Shape::Circle, .color = p::kInk, .box = {114, 88, 16, 16}},
+         {.shape = Shape::Capsule, .color = p::kInk, .box = {84, 124, 32, 8}}},
 }};
 }  // namespace
 

@@ -53,9 +53,18 @@ struct Toy {
     float a = 2 * kPi * i / content::kEdgeMasses;
     return body().LocalToWorld(Vector2{std::cos(a), std::sin(a)} * (content::kJellyRadius + out));
   }
-  void Down(Vector2 world) { h->PointerDown(Screen(world)); h->Frame(); }
-  void Move(Vector2 world) { h->PointerMove(Screen(world)); h->Frame(); }
-  void Up() { h->PointerUp(Screen(pointer_)); h->Frame(); }
+  void Down(Vector2 world) {
+    h->PointerDown(Screen(world));
+    h->Frame();
+  }
+  void Move(Vector2 world) {
+    h->PointerMove(Screen(world));
+    h->Frame();
+  }
+  void Up() {
+    h->PointerUp(Screen(pointer_));
+    h->Frame();
+  }
   void Pull(Vector2 from, Vector2 to) {
     Down(from);
     pointer_ = to;
@@ -216,8 +225,11 @@ TEST(JellyPullLimits, TheConeHoldsThePullWithinHalfItsAngleOfTheOutwardNormal) {
   struct Case {
     Vector2 pointer;  // from the grabbed edge point (edge mass 0, normal +x)
     Vector2 pull;     // where the pull point ends up
-  } cases[] = {{{2, 0}, {2, 0}},       {{2, 1.9f}, {2, 1.9f}}, {{0.5f, 2}, {1.25f, 1.25f}},
-               {{0.5f, -2}, {1.25f, -1.25f}}, {{2.5f, 2.2f}, {2.5f, 2.2f}}};
+  } cases[] = {{{2, 0}, {2, 0}},
+               {{2, 1.9f}, {2, 1.9f}},
+               {{0.5f, 2}, {1.25f, 1.25f}},
+               {{0.5f, -2}, {1.25f, -1.25f}},
+               {{2.5f, 2.2f}, {2.5f, 2.2f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer.x * 100 + c.pointer.y);
     Toy t;

@@ -31,8 +31,8 @@ using Shape = engine::SpriteRecipe::Shape;
 using ui::At;
 
 constexpr Color kBackdrop{0.11f, 0.14f, 0.22f, 1};
-constexpr float kCameraSize = 9.5f;       // half height at 9:16
-constexpr float kPlayHalfWidth = 5.35f;   // the net's width at its start size, and a margin
+constexpr float kCameraSize = 9.5f;      // half height at 9:16
+constexpr float kPlayHalfWidth = 5.35f;  // the net's width at its start size, and a margin
 constexpr engine::Vector3 kCameraAt{-0.25f, 1.5f, -10};
 constexpr const char* kClick = "click";
 
@@ -65,9 +65,9 @@ engine::Toggle& MakeToggle(engine::Scene& scene, Transform* parent, const std::s
                            engine::AudioSource& sound) {
   engine::Image& plate = ui::MakeImage(scene, parent, name, at,
                                        {.sprite = shell::room::RoundedSprite(), .color = p::kGrey});
-  engine::Image& face = ui::MakeImage(scene, &plate.transform(), "On", At::Fill(6, 6, 6, 6),
-                                      {.sprite = shell::room::RoundedSprite(), .color = on_color,
-                                       .raycast = false});
+  engine::Image& face =
+      ui::MakeImage(scene, &plate.transform(), "On", At::Fill(6, 6, 6, 6),
+                    {.sprite = shell::room::RoundedSprite(), .color = on_color, .raycast = false});
   ui::MakeText(scene, &plate.transform(), "Label", At::Fill(), shell::room::LabelLook(label, 34));
   auto& toggle = plate.gameObject().AddComponent<engine::Toggle>();
   toggle.SetTargetGraphic(&plate);
@@ -87,29 +87,37 @@ SliderRow MakeSliderRow(engine::Scene& scene, Transform* card, const std::string
                         const std::string& label, float top, float min, float max, float value,
                         bool whole) {
   ui::MakeText(scene, card, name + "Label", At::TopLeft({60, -top}, {560, 70}),
-               {.text = label, .size = 44, .bold = true, .color = p::kInk,
+               {.text = label,
+                .size = 44,
+                .bold = true,
+                .color = p::kInk,
                 .alignment = engine::TextAnchor::MiddleLeft});
   engine::Text& field =
       ui::MakeText(scene, card, name + "Value", At::TopRight({-60, -top}, {240, 70}),
-                   {.text = "", .size = 44, .bold = true, .color = p::kNavy,
+                   {.text = "",
+                    .size = 44,
+                    .bold = true,
+                    .color = p::kNavy,
                     .alignment = engine::TextAnchor::MiddleRight});
-  engine::Image& track =
-      ui::MakeImage(scene, card, name, At::TopLeft({60, -(top + 90)}, {780, 56}),
-                    {.sprite = shell::room::RoundedSprite(), .color = Color{0.86f, 0.89f, 0.94f, 1}});
+  engine::Image& track = ui::MakeImage(
+      scene, card, name, At::TopLeft({60, -(top + 90)}, {780, 56}),
+      {.sprite = shell::room::RoundedSprite(), .color = Color{0.86f, 0.89f, 0.94f, 1}});
   GameObject& fill_area = ui::MakeRect(scene, &track.transform(), "FillArea", At::Fill(0, 0, 0, 0));
-  engine::Image& fill = ui::MakeImage(scene, &fill_area.transform(), "Fill", At::Fill(),
-                                      {.sprite = shell::room::RoundedSprite(), .color = p::kBlue,
-                                       .raycast = false});
+  engine::Image& fill =
+      ui::MakeImage(scene, &fill_area.transform(), "Fill", At::Fill(),
+                    {.sprite = shell::room::RoundedSprite(), .color = p::kBlue, .raycast = false});
   GameObject& handle_area =
       ui::MakeRect(scene, &track.transform(), "HandleArea", At::Fill(0, 0, 0, 0));
   engine::Image& handle =
       ui::MakeImage(scene, &handle_area.transform(), "Handle", At::Centre({0, 0}, {96, 96}),
-                    {.sprite = shell::room::ShapeSprite("springnet-handle", [] {
-                       engine::SpriteRecipe r = ui::Recipe(Shape::Circle, 96, 96, p::kPaper);
-                       r.outline = p::kNavy;
-                       r.outline_width = 6;
-                       return r;
-                     }()),
+                    {.sprite = shell::room::ShapeSprite("springnet-handle",
+                                                        [] {
+                                                          engine::SpriteRecipe r = ui::Recipe(
+                                                              Shape::Circle, 96, 96, p::kPaper);
+                                                          r.outline = p::kNavy;
+                                                          r.outline_width = 6;
+                                                          return r;
+                                                        }()),
                      .raycast = false});
   auto& slider = track.gameObject().AddComponent<engine::Slider>();
   slider.SetTargetGraphic(&track);
@@ -129,62 +137,70 @@ void BuildInterface(engine::Scene& scene, GameManager2& manager, UIManager& sett
 
   // The frame rate, under the game bar.
   ui::MakeText(scene, root, "FpsLabel", At::TopRight({-150, -175}, {140, 56}),
-               {.text = "fps", .size = 34, .color = Color{1, 1, 1, 0.7f},
+               {.text = "fps",
+                .size = 34,
+                .color = Color{1, 1, 1, 0.7f},
                 .alignment = engine::TextAnchor::MiddleRight});
   engine::Text& fps = ui::MakeText(scene, root, "Fps", At::TopRight({-30, -175}, {110, 56}),
-                                   {.text = "", .size = 40, .bold = true, .color = p::kPaper,
+                                   {.text = "",
+                                    .size = 40,
+                                    .bold = true,
+                                    .color = p::kPaper,
                                     .alignment = engine::TextAnchor::MiddleRight});
   settings.fps = &fps;
   ui::MakeText(scene, root, "Keys", At::TopLeft({30, -175}, {700, 56}),
-               {.text = "WASD / arrows move, PgUp / PgDn zoom", .size = 30,
-                .color = Color{1, 1, 1, 0.6f}, .alignment = engine::TextAnchor::MiddleLeft});
+               {.text = "WASD / arrows move, PgUp / PgDn zoom",
+                .size = 30,
+                .color = Color{1, 1, 1, 0.6f},
+                .alignment = engine::TextAnchor::MiddleLeft});
 
   // The in-game toggles, two rows along the bottom.
   GameObject& bar = ui::MakeRect(scene, root, "InGame", At::Bottom({0, 30}, {1080, 260}));
-  GameObject& field = ui::MakeRect(scene, &bar.transform(), "InGameField",
-                                   At::Top({0, 0}, {1080, 120}));
+  GameObject& field =
+      ui::MakeRect(scene, &bar.transform(), "InGameField", At::Top({0, 0}, {1080, 120}));
   settings.inGameField = &field;
   struct Switch {
     const char* name;
     const char* label;
     Color color;
   };
-  const Switch switches[] = {{"NodesToggle", "Nodes", p::kBlue},
-                             {"SpringsToggle", "Springs", p::kGreen},
-                             {"QuadsToggle", "Quads", p::kPurple},
-                             {"GravityToggle", "Gravity", p::kNavy},
-                             {"WallToggle", "Wall", p::kOrange},
-                             {"CircleToggle", "Circle", p::kTeal}};
+  const Switch switches[] = {
+      {"NodesToggle", "Nodes", p::kBlue},   {"SpringsToggle", "Springs", p::kGreen},
+      {"QuadsToggle", "Quads", p::kPurple}, {"GravityToggle", "Gravity", p::kNavy},
+      {"WallToggle", "Wall", p::kOrange},   {"CircleToggle", "Circle", p::kTeal}};
   engine::Toggle* toggles[6];
   for (int i = 0; i < 6; ++i)
     toggles[i] = &MakeToggle(scene, &field.transform(), switches[i].name,
                              At::TopLeft({15 + i * 177.f, 0}, {165, 110}), switches[i].label,
                              switches[i].color, sound);
   toggles[0]->onValueChanged.Bind(manager, &GameManager2::renderNode, "GameManager2.renderNode");
-  toggles[1]->onValueChanged.Bind(manager, &GameManager2::renderSpring, "GameManager2.renderSpring");
+  toggles[1]->onValueChanged.Bind(manager, &GameManager2::renderSpring,
+                                  "GameManager2.renderSpring");
   toggles[2]->onValueChanged.Bind(manager, &GameManager2::renderQuad, "GameManager2.renderQuad");
-  toggles[3]->onValueChanged.Bind(manager, &GameManager2::changeGravity, "GameManager2.changeGravity");
+  toggles[3]->onValueChanged.Bind(manager, &GameManager2::changeGravity,
+                                  "GameManager2.changeGravity");
   auto show = [](GameObject& go, bool on) { go.SetActive(on); };
   if (manager.wall) toggles[4]->onValueChanged.Bind(*manager.wall, show, "GameObject.SetActive");
-  if (manager.Circle) toggles[5]->onValueChanged.Bind(*manager.Circle, show, "GameObject.SetActive");
+  if (manager.Circle)
+    toggles[5]->onValueChanged.Bind(*manager.Circle, show, "GameObject.SetActive");
   toggles[4]->SetIsOnWithoutNotify(false);
   toggles[5]->SetIsOnWithoutNotify(false);
 
-  GameObject& row2 = ui::MakeRect(scene, &bar.transform(), "InGameButtons",
-                                  At::Top({0, -135}, {1080, 120}));
-  engine::Toggle& diagonal = MakeToggle(scene, &row2.transform(), "DiagonalToggle",
-                                        At::TopLeft({15, 0}, {342, 110}), "Diagonals", p::kPink,
-                                        sound);
+  GameObject& row2 =
+      ui::MakeRect(scene, &bar.transform(), "InGameButtons", At::Top({0, -135}, {1080, 120}));
+  engine::Toggle& diagonal =
+      MakeToggle(scene, &row2.transform(), "DiagonalToggle", At::TopLeft({15, 0}, {342, 110}),
+                 "Diagonals", p::kPink, sound);
   diagonal.onValueChanged.Bind(manager, &GameManager2::enableDiagonal,
                                "GameManager2.enableDiagonal");
-  engine::Button& reset = ui::MakeButton(scene, &row2.transform(), "ResetNetButton",
-                                         At::TopLeft({369, 0}, {342, 110}),
-                                         shell::room::ButtonLook(p::kCoral, "Reset", 44));
+  engine::Button& reset =
+      ui::MakeButton(scene, &row2.transform(), "ResetNetButton", At::TopLeft({369, 0}, {342, 110}),
+                     shell::room::ButtonLook(p::kCoral, "Reset", 44));
   reset.onClick.Bind(manager, &GameManager2::resetSim, "GameManager2.resetSim");
   reset.onClick.Bind(sound, &PlayClick, "AudioSource.PlayOneShot");
-  engine::Button& open = ui::MakeButton(scene, &row2.transform(), "SettingsButton",
-                                        At::TopLeft({723, 0}, {342, 110}),
-                                        shell::room::ButtonLook(p::kSun, "Settings", 44));
+  engine::Button& open =
+      ui::MakeButton(scene, &row2.transform(), "SettingsButton", At::TopLeft({723, 0}, {342, 110}),
+                     shell::room::ButtonLook(p::kSun, "Settings", 44));
   open.onClick.Bind(sound, &PlayClick, "AudioSource.PlayOneShot");
   bar.SetActive(false);
 
@@ -194,8 +210,8 @@ void BuildInterface(engine::Scene& scene, GameManager2& manager, UIManager& sett
   Transform* card = m.content();
   SliderRow cols = MakeSliderRow(scene, card, "HorizontalSlider", "Columns", 190, 2, 60, 20, true);
   SliderRow rows = MakeSliderRow(scene, card, "VerticalSlider", "Rows", 380, 2, 40, 10, true);
-  SliderRow size = MakeSliderRow(scene, card, "SizeSlider", "Rest length", 570, 0.5f, 1.5f,
-                                 0.9090909f, false);
+  SliderRow size =
+      MakeSliderRow(scene, card, "SizeSlider", "Rest length", 570, 0.5f, 1.5f, 0.9090909f, false);
   SliderRow strength =
       MakeSliderRow(scene, card, "StrengthSlider", "Stiffness", 760, 1, 40, 10.5f, false);
   settings.horizontalNodes = cols.slider;
@@ -213,8 +229,9 @@ void BuildInterface(engine::Scene& scene, GameManager2& manager, UIManager& sett
   for (const SliderRow* r : {&cols, &rows, &size, &strength})
     r->slider->onValueChanged.Bind(settings, &UIManager::changeSetting, "UIManager.changeSetting");
 
-  engine::Button& start = ui::MakeButton(scene, card, "StartButton", At::Bottom({0, 60}, {560, 160}),
-                                         shell::room::ButtonLook(p::kGreen, "Start", 64));
+  engine::Button& start =
+      ui::MakeButton(scene, card, "StartButton", At::Bottom({0, 60}, {560, 160}),
+                     shell::room::ButtonLook(p::kGreen, "Start", 64));
   start.onClick.Bind(settings, &UIManager::updateSettings, "UIManager.updateSettings");
   start.onClick.Bind(sound, &PlayClick, "AudioSource.PlayOneShot");
   open.onClick.Bind(settings, &UIManager::ShowSettings, "UIManager.ShowSettings");
@@ -325,20 +342,23 @@ const shell::room::Registration kEntry{{
     .recipe = BuildMassSpring,
     .label = "MassSpring",
     .tab = shell::Tab::Toys,
-    .icon = {{.shape = Shape::RoundedRect, .color = {0.11f, 0.14f, 0.22f, 1}, .box = {8, 8, 184, 184},
-              .corner = 36},
-             {.shape = Shape::Rect, .color = p::kGreen, .box = {40, 60, 120, 6}},
-             {.shape = Shape::Rect, .color = p::kCoral, .box = {40, 110, 120, 6}},
-             {.shape = Shape::Rect, .color = p::kGreen, .box = {48, 60, 6, 50}},
-             {.shape = Shape::Rect, .color = p::kCoral, .box = {97, 60, 6, 50}},
-             {.shape = Shape::Rect, .color = p::kGreen, .box = {146, 60, 6, 50}},
-             {.shape = Shape::Circle, .color = p::kBlue, .box = {36, 48, 28, 28}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kBlue, .box = {86, 48, 28, 28}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kBlue, .box = {136, 48, 28, 28}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kPaper, .box = {36, 98, 28, 28}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kPaper, .box = {86, 104, 28, 28}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kPaper, .box = {136, 98, 28, 28}, .highlight = true},
-             {.shape = Shape::Circle, .color = p::kTeal, .box = {70, 140, 60, 44}, .highlight = true}},
+    .icon =
+        {{.shape = Shape::RoundedRect,
+          .color = {0.11f, 0.14f, 0.22f, 1},
+          .box = {8, 8, 184, 184},
+          .corner = 36},
+         {.shape = Shape::Rect, .color = p::kGreen, .box = {40, 60, 120, 6}},
+         {.shape = Shape::Rect, .color = p::kCoral, .box = {40, 110, 120, 6}},
+         {.shape = Shape::Rect, .color = p::kGreen, .box = {48, 60, 6, 50}},
+         {.shape = Shape::Rect, .color = p::kCoral, .box = {97, 60, 6, 50}},
+         {.shape = Shape::Rect, .color = p::kGreen, .box = {146, 60, 6, 50}},
+         {.shape = Shape::Circle, .color = p::kBlue, .box = {36, 48, 28, 28}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kBlue, .box = {86, 48, 28, 28}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kBlue, .box = {136, 48, 28, 28}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kPaper, .box = {36, 98, 28, 28}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kPaper, .box = {86, 104, 28, 28}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kPaper, .box = {136, 98, 28, 28}, .highlight = true},
+         {.shape = Shape::Circle, .color = p::kTeal, .box = {70, 140, 60, 44}, .highlight = true}},
 }};
 }  // namespace
 

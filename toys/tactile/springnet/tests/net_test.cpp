@@ -29,8 +29,11 @@ struct LogCapture {
 TEST(NetBuild, GridSizesGiveNodesSpringsAndQuads) {
   struct Case {
     int x, y, nodes, springs, diagonals, quads;
-  } cases[] = {{20, 10, 200, 712, 342, 171}, {3, 2, 6, 11, 4, 2}, {1, 1, 1, 0, 0, 0},
-               {5, 1, 5, 4, 0, 0},          {1, 4, 4, 3, 0, 0}};
+  } cases[] = {{20, 10, 200, 712, 342, 171},
+               {3, 2, 6, 11, 4, 2},
+               {1, 1, 1, 0, 0, 0},
+               {5, 1, 5, 4, 0, 0},
+               {1, 4, 4, 3, 0, 0}};
   for (const Case& c : cases) {
     Sandbox s;
     s.manager->x = c.x;
@@ -237,7 +240,9 @@ TEST(Obstacles, TheWallPushesAnInsideNodeOutAlongItsShallowestEdgeForEitherWindi
     std::vector<engine::Vector2> points;
     Vector3 scale;
   } cases[] = {
-      {"counter-clockwise", {{-1.5f, -0.4f}, {1.5f, -0.4f}, {1.5f, 0.4f}, {-1.5f, 0.4f}}, {1, 1, 1}},
+      {"counter-clockwise",
+       {{-1.5f, -0.4f}, {1.5f, -0.4f}, {1.5f, 0.4f}, {-1.5f, 0.4f}},
+       {1, 1, 1}},
       {"clockwise", {{-1.5f, 0.4f}, {1.5f, 0.4f}, {1.5f, -0.4f}, {-1.5f, -0.4f}}, {1, 1, 1}},
       {"mirrored", {{-1.5f, -0.4f}, {1.5f, -0.4f}, {1.5f, 0.4f}, {-1.5f, 0.4f}}, {-1, 1, 1}},
   };
@@ -257,7 +262,7 @@ TEST(Obstacles, TheWallPushesAnInsideNodeOutAlongItsShallowestEdgeForEitherWindi
     NodeScrypt& n = s.Node(1, 0);
     struct Probe {
       Vector3 at, fix;
-    } probes[] = {{{0.2f, 0.3f, 0}, {0, 0.1f, 0}},     // nearest the top edge
+    } probes[] = {{{0.2f, 0.3f, 0}, {0, 0.1f, 0}},      // nearest the top edge
                   {{0.2f, -0.35f, 0}, {0, -0.05f, 0}},  // the bottom one
                   {{1.3f, 0, 0}, {0.2f, 0, 0}},         // the right end
                   {{0, 0.5f, 0}, {}},                   // above: outside

@@ -16,7 +16,10 @@ TEST(Settings, SnapsToATenthAndShowsOneDecimalWithSeparators) {
   struct Text {
     float in;
     const char* out;
-  } texts[] = {{0.9f, "0.9"}, {10.5f, "10.5"}, {1234.5f, "1,234.5"}, {1234567.f, "1,234,567.0"},
+  } texts[] = {{0.9f, "0.9"},
+               {10.5f, "10.5"},
+               {1234.5f, "1,234.5"},
+               {1234567.f, "1,234,567.0"},
                {-1234.5f, "-1,234.5"}};
   for (const Text& t : texts) EXPECT_EQ(UIManager::OneDecimal(t.in), t.out);
 }
