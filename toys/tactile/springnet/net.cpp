@@ -159,7 +159,8 @@ void SpringScript::DrawLine() {
   NodeScrypt* b = node2.get();
   if (!a || !b) return;
   if (!l->enabled()) l->SetEnabled(true);
-  Vector3 pa = a->transform().position(), pb = b->transform().position();
+  // The nodes' positions as their last step left them (kept with their transforms).
+  Vector3 pa = a->position, pb = b->position;
   if (l->positionCount() != 2) l->SetPositionCount(2);
   l->SetPosition(0, pa);
   l->SetPosition(1, pb);
@@ -193,7 +194,7 @@ void ViewScript::UpdateMesh() {
   if (nodes.empty() || !mesh_) return;
   mesh_->vertices.resize(nodes.size());
   for (size_t i = 0; i < nodes.size(); ++i)
-    if (NodeScrypt* n = nodes[i].get()) mesh_->vertices[i] = n->transform().position();
+    if (NodeScrypt* n = nodes[i].get()) mesh_->vertices[i] = n->position;
   if (mesh_->triangles.size() != tri.size()) mesh_->triangles.assign(tri.begin(), tri.end());
   mesh_->RecalculateBounds();
 }
