@@ -109,7 +109,7 @@ SliderRow MakeSliderRow(engine::Scene& scene, Transform* card, const std::string
   GameObject& handle_area =
       ui::MakeRect(scene, &track.transform(), "HandleArea", At::Fill(0, 0, 0, 0));
   engine::Image& handle =
-      ui::MakeImage(scene, &handle_area.transform(), "Handle", At::Centre({0, 0}, {96, 96}),
+      ui::MakeImage(scene, &handle_area.transform(), "Handle", At::Centre({0, 0}, {96, 40}),
                     {.sprite = shell::room::ShapeSprite("springnet-handle",
                                                         [] {
                                                           engine::SpriteRecipe r = ui::Recipe(
@@ -249,7 +249,7 @@ engine::Prefab NodeTemplate() {
             auto& renderer = go.AddComponent<engine::SpriteRenderer>();
             renderer.SetSprite(NodeSprite());
             renderer.SetSortingOrder(3);
-            go.AddComponent<engine::CircleCollider2D>().SetRadius(0.12f);
+            go.AddComponent<engine::CircleCollider2D>().SetRadius(0.18f);
             auto& node = go.AddComponent<NodeScrypt>();
             node.mass = 1;
             node.sprite = &renderer;
