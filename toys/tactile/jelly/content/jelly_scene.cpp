@@ -146,9 +146,9 @@ void BuildJellyPull(engine::Scene& scene) {
   camera.backgroundColor = kSwatches[0].background;
 
   // The box the jelly lives in.
-  GameObject& floor = MakeStatic(scene, "Floor", {0, kFloorTop - 2}, {14, 4}, p::kNavy, 1);
-  MakeStatic(scene, "LeftWall", {-kWallX - 1, 2}, {2, 20}, p::kNavyDark, 1);
-  MakeStatic(scene, "RightWall", {kWallX + 1, 2}, {2, 20}, p::kNavyDark, 1);
+  GameObject& floor = MakeStatic(scene, "Floor", {0, kFloorTop - 4}, {14, 8}, p::kNavy, 1);
+  MakeStatic(scene, "LeftWall", {-kWallX - 1, 2}, {2, 30}, p::kNavyDark, 1);
+  MakeStatic(scene, "RightWall", {kWallX + 1, 2}, {2, 30}, p::kNavyDark, 1);
   MakeStatic(scene, "Roof", {0, kRoofY + 1}, {14, 2}, Color{0, 0, 0, 0}, 1);
   // A stripe along the floor's top that takes the jelly's colour.
   GameObject& stripe = scene.Create("FloorStripe");
