@@ -36,9 +36,7 @@ TEST(NetBuild, GridSizesGiveNodesSpringsAndQuads) {
                {1, 4, 4, 3, 0, 0}};
   for (const Case& c : cases) {
     Sandbox s;
-    s.manager->x = c.x;
-    s.manager->y = c.y;
-    s.manager->loadScene();
+    s.Build(c.x, c.y);
     SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
     EXPECT_EQ(s.manager->nodeCount(), c.nodes);
     EXPECT_EQ(static_cast<int>(s.manager->springs.size()), c.springs);
@@ -79,9 +77,7 @@ TEST(NetBuild, AGridBelowOneByOneBuildsNothingAndLogsWhy) {
   LogCapture log;
   Sandbox s;
   s.settings->horizontalNodes->SetMinValue(0);
-  s.manager->x = 0;
-  s.manager->y = 5;
-  s.manager->loadScene();
+  s.Build(0, 5);
   EXPECT_EQ(s.manager->nodeCount(), 0);
   EXPECT_TRUE(s.manager->springs.empty());
   ASSERT_EQ(log.errors.size(), 1u);
@@ -94,9 +90,7 @@ TEST(NetBuild, AGridBelowOneByOneBuildsNothingAndLogsWhy) {
 
 TEST(Springs, AtRestGreenAHairLongerRed) {
   Sandbox s;
-  s.manager->x = 2;
-  s.manager->y = 1;
-  s.manager->loadScene();
+  s.Build(2, 1);
   s.h->Frame();
   SpringScript& spring = *s.manager->springs[0];
   spring.restingSize = 0.5f;
@@ -111,9 +105,7 @@ TEST(Springs, AtRestGreenAHairLongerRed) {
 
 TEST(Springs, PullTowardsRestAndDampTheClosingSpeed) {
   Sandbox s;
-  s.manager->x = 2;
-  s.manager->y = 1;
-  s.manager->loadScene();
+  s.Build(2, 1);
   NodeScrypt& a = s.Node(0, 1);
   NodeScrypt& b = s.Node(0, 0);
   a.isAnchor = b.isAnchor = false;
@@ -145,9 +137,7 @@ TEST(Springs, PullTowardsRestAndDampTheClosingSpeed) {
 
 TEST(Nodes, ForceAccelerationAndSpeedAreClamped) {
   Sandbox s;
-  s.manager->x = 1;
-  s.manager->y = 2;
-  s.manager->loadScene();
+  s.Build(1, 2);
   NodeScrypt& n = s.Node(1, 0);
   n.applyForce({3e5f, 4e5f, 0});
   EXPECT_NEAR(n.force.Magnitude(), 100000, 1);
@@ -249,12 +239,8 @@ TEST(Obstacles, TheWallPushesAnInsideNodeOutAlongItsShallowestEdgeForEitherWindi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sandbox s;
-    s.manager->x = 1;
-    s.manager->y = 2;
-    s.manager->loadScene();
-    engine::GameObject& wall_go = s.Find("Wall");
-    wall_go.SetActive(true);
-    wall_go.transform().SetPosition({0, 0, 0});
+    s.Build(1, 2);
+    engine::GameObject& wall_go = s.ShowAtOrigin("Wall");
     wall_go.transform().SetLocalScale(c.scale);
     Wall& wall = *wall_go.GetComponent<Wall>();
     wall.collider->SetPoints(c.points);
@@ -291,12 +277,8 @@ TEST(Obstacles, TheWallPushesAnInsideNodeOutAlongItsShallowestEdgeForEitherWindi
 
 TEST(Obstacles, TheCircleMovesAnInsideNodeToItsRim) {
   Sandbox s;
-  s.manager->x = 1;
-  s.manager->y = 2;
-  s.manager->loadScene();
-  engine::GameObject& circle_go = s.Find("Circle");
-  circle_go.SetActive(true);
-  circle_go.transform().SetPosition({0, 0, 0});
+  s.Build(1, 2);
+  engine::GameObject& circle_go = s.ShowAtOrigin("Circle");
   CircleCollision& circle = *circle_go.GetComponent<CircleCollision>();
   EXPECT_FLOAT_EQ(circle.Radius, 1);
   NodeScrypt& n = s.Node(1, 0);

@@ -44,6 +44,20 @@ struct Sandbox {
     if (engine::Time::fixedTime() < 1.1f) h->Advance(1.1 - engine::Time::fixedTime());
   }
 
+  // A net of x columns and y rows, built at once.
+  void Build(int x, int y) {
+    manager->x = x;
+    manager->y = y;
+    manager->loadScene();
+  }
+  // An obstacle shown and put at the origin.
+  engine::GameObject& ShowAtOrigin(const std::string& name) {
+    engine::GameObject& go = Find(name);
+    go.SetActive(true);
+    go.transform().SetPosition({0, 0, 0});
+    return go;
+  }
+
   NodeScrypt& Node(int row, int col) { return *manager->nodeMatrix[row][col]; }
   engine::Vector2 ScreenOf(const NodeScrypt& n) {
     engine::Vector3 s = camera->WorldToScreenPoint(n.transform().position());
