@@ -58,6 +58,10 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
       h.Advance(0.1);
     }
     h.Advance(2.5);  // let delayed work (an overlay added after a level starts) land
+    // A way home through the start-up scene (the jelly's Reset): its splash
+    // leads to the hub by itself.
+    if (h.ActiveSceneName() == "StartupScene")
+      h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 6);
     // Home may sit behind a panel the taps opened: close the options panel or
     // try the back key before giving up.
     // (A tap may have led home already, through the entry's own way back.)
