@@ -67,6 +67,9 @@ void MatchChecker::OnTriggerEnter(engine::Collider& other) {
 }
 
 void MatchChecker::OnTriggerExit(engine::Collider& other) {
+  // A matched pair is taken: the two toys pressed together into one spot
+  // push each other about, and one pushed out must not cost the pair.
+  if (ObjectsList[1]) return;
   const std::string& name = other.gameObject().name();
   for (auto& slot : ObjectsList)
     if (slot && slot->name() == name) slot = nullptr;

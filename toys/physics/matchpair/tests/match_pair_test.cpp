@@ -220,6 +220,27 @@ TEST_F(MatchPair, AToyThatLeavesTheBoxFreesItsSlot) {
   EXPECT_FALSE(box.isLerp);
 }
 
+TEST_F(MatchPair, AMatchedPairPushedApartOutOfTheBoxIsStillCounted) {
+  MatchChecker& box = Box();
+  GameObject& a = Find("Duck A");
+  GameObject& b = Find("Duck B");
+  box.OnTriggerEnter(ColliderOf("Duck A"));
+  box.OnTriggerEnter(ColliderOf("Duck B"));
+  // Pressed together, the two push each other out of the trigger.
+  box.OnTriggerExit(ColliderOf("Duck A"));
+  box.OnTriggerExit(ColliderOf("Duck B"));
+  EXPECT_EQ(box.ObjectsList[0].get(), &a);
+  EXPECT_EQ(box.ObjectsList[1].get(), &b);
+  h.Advance(1);
+  EXPECT_FALSE(a.activeSelf());
+  EXPECT_FALSE(b.activeSelf());
+  EXPECT_EQ(Manager().pairsCount, 1);
+  // Once the pair is gone, a toy that leaves frees its slot again.
+  box.OnTriggerEnter(ColliderOf("Car A"));
+  box.OnTriggerExit(ColliderOf("Car A"));
+  EXPECT_FALSE(box.ObjectsList[0]);
+}
+
 TEST_F(MatchPair, ADraggedToyFollowsTheMouseIntoTheBoxAndDraggingFreezes) {
   Grab("Duck A");
   ASSERT_EQ(Manager().heldToy.get(), &Find("Duck A"));
