@@ -153,7 +153,7 @@ Transform& MakeFrame(engine::Scene& scene, CatchGame& game, const FrameLook& loo
   pause_button.onClick.Bind(*pause.panel, [](GameObject& g) { g.SetActive(true); },
                             "PausePanel.SetActive");
   engine::Button& resume = MakeButton(scene, pause.content(), "ResumeButton",
-                                      At::Centre({0, 200}, {560, 130}), p::kGreen, "Resume", 56);
+                                      At::Centre({0, 200}, {560, 130}), p::kTeal, "Resume", 56);
   resume.onClick.Bind(game, &CatchGame::Resume, "CatchGame.Resume");
   resume.onClick.Bind(*pause.panel, [](GameObject& g) { g.SetActive(false); },
                       "PausePanel.SetActive");

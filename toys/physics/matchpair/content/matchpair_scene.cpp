@@ -176,8 +176,8 @@ void BuildGameMatch(engine::Scene& s) {
 
   GameObject& canvas = ui::MakeCanvas(s, "MatchCanvas", 0);
   engine::Transform* root = &canvas.transform();
-  ui::MakeText(s, root, "Hint", At::Bottom({0, 60}, {1000, 100}),
-               {.text = "Drag two matching toys into the box", .size = 44, .bold = true,
+  ui::MakeText(s, root, "Hint", At::Bottom({0, 110}, {860, 90}),
+               {.text = "Drag two matching toys into the box", .size = 40, .bold = true,
                 .color = p::kInk});
   shell::room::MakeCountdownPopUp(s, root, manager.countdown);
   manager.countdown.delayPopUpDisplay = kCountdownSeconds;

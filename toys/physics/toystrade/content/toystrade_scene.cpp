@@ -231,7 +231,7 @@ void MakeDealBar(engine::Scene& s, engine::Transform* root, ToysManager& manager
   slider.SetValue(0.5f);
   manager._dealSlider = &slider;
   ui::MakeText(s, &bar.transform(), "DealTitle", At::Top({0, -8}, {520, 50}),
-               {.text = "How good is the deal for you?", .size = 32, .bold = true, .color = p::kInk});
+               {.text = "Your deal", .size = 34, .bold = true, .color = p::kInk});
 }
 
 void MakeResultPanel(engine::Scene& s, engine::Transform* root, ToysManager& manager, int index,
@@ -240,7 +240,7 @@ void MakeResultPanel(engine::Scene& s, engine::Transform* root, ToysManager& man
   ui::Modal m = ui::MakeModal(s, panel, shell::room::ModalLook({820, 700}, title));
   ui::MakeText(s, m.content(), "ResultText", At::Centre({0, 60}, {700, 200}),
                {.text = text, .size = 46, .color = p::kInkSoft});
-  MakeButton(s, m.content(), "PlayAgainButton" + std::to_string(index),
+  MakeButton(s, m.content(), "NewDealButton",
              At::Bottom({0, 70}, {560, 160}), accent, "New deal", 60)
       .onClick.Bind(manager, &ToysManager::ReloadScene, "ToysManager.ReloadScene");
   panel.SetActive(false);
@@ -289,8 +289,9 @@ void BuildToysTrade(engine::Scene& s) {
   MakePad(s, &pads.transform(), "AiPadMore", kPadX[1], kAiPadZ, p::kSun, "More");
   MakePad(s, &pads.transform(), "AiPadCancel", -kPadX[2], kAiPadZ, p::kCoral, "Cancel");
 
-  const Vector3 player_rest{3.4f, 2.2f, kNearEdge - 0.3f};
-  const Vector3 ai_rest{-3.4f, 2.2f, kFarEdge + 0.2f};
+  // The hands wait beside the table, each at its own side's right.
+  const Vector3 player_rest{kHalfWidth + 1.1f, 2.2f, kPlayerPadZ + 0.6f};
+  const Vector3 ai_rest{-kHalfWidth - 1.1f, 2.2f, kAiPadZ - 0.6f};
   GameObject& player_hand = MakeHand(s, "PlayerHand", player_rest, kSleeveYou, 0);
   GameObject& ai_hand = MakeHand(s, "OpponentHand", ai_rest, kSleeveAi, 180);
   auto& player = root.AddComponent<PlayerController>();

@@ -86,7 +86,7 @@ TEST_F(ToysTradeContent, ADealMadeWithTheButtonsIsSweptAndItsPanelShows) {
   h.Advance(2.5);
   EXPECT_EQ(ToysOnTable(), 0) << "swept off the table";
 
-  ASSERT_TRUE(h.Press("PlayAgainButton" + std::to_string(ShownPanel())));
+  ASSERT_TRUE(h.Press("NewDealButton"));
   ASSERT_TRUE(h.RunUntil([&] { return ToysManager::Instance() && ShownPanel() < 0; }, 3));
   EXPECT_EQ(M().PlayerScore, 0);
 }
