@@ -140,7 +140,9 @@ class AdWindowTest : public ::testing::Test {
     engine::Prefs::SetInt("isBasicHelpShown", 1);
     ASSERT_TRUE(h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 10));
     h.Advance(1.0);
-    ClickButton("Entry_Tilewick");
+    // The hub's tile may lie below the screen once other entries fill the
+    // rows above it: pressed by name, not at a window point.
+    ASSERT_TRUE(h.Press("Entry_Tilewick"));
     ASSERT_TRUE(h.RunUntil([&] { return Active("btn-timed"); }, 5));
     h.Advance(0.5);
     ClickButton("btn-timed");
