@@ -186,6 +186,9 @@ std::vector<HubEntry> MakeCatalog() {
         Ball(p::kCoral, 70, 100, 60)});
   same("GamePlaybasket", false, 4,
        {Ball(p::kOrange, 70, 10, 60), Rounded(p::kBrown, {30, 110, 140, 70}, 16)});
+  same("GamePlayFruit", false, 4,
+       {Ball(p::kCoral, 30, 15, 55), Ball(p::kSun, 115, 40, 50),
+        Rounded(p::kBrown, {25, 120, 150, 65}, 18)});
   return c;
 }
 

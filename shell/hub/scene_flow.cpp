@@ -38,4 +38,20 @@ bool LoadSceneOrGoHome(int build_index, const char* caller) {
   return false;
 }
 
+namespace {
+bool AddOverlayIf(bool requested) {
+  if (requested)
+    engine::SceneManager::LoadScene(kGameBarOverlayIndex, engine::LoadSceneMode::Additive);
+  return requested;
+}
+}  // namespace
+
+bool LoadSceneWithOverlay(const std::string& name, const char* caller) {
+  return AddOverlayIf(LoadSceneOrGoHome(name, caller));
+}
+
+bool LoadSceneWithOverlay(int build_index, const char* caller) {
+  return AddOverlayIf(LoadSceneOrGoHome(build_index, caller));
+}
+
 }  // namespace shell

@@ -30,4 +30,10 @@ bool LoadSceneOrGoHome(const std::string& name, const char* caller);
 // The same for a build index.
 bool LoadSceneOrGoHome(int build_index, const char* caller);
 
+// Loads a scene in place of the current ones as LoadSceneOrGoHome does and,
+// when it was requested, adds the game bar overlay on top of it (an entry's
+// own restart or next-round button).
+bool LoadSceneWithOverlay(const std::string& name, const char* caller);
+bool LoadSceneWithOverlay(int build_index, const char* caller);
+
 }  // namespace shell

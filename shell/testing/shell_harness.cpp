@@ -110,6 +110,16 @@ void ShellHarness::FinishAllLoads(bool ok) {
   Frame();
 }
 
+std::string ShellHarness::CloseShownAd() {
+  AdManager* manager = AdManager::Instance();
+  if (!ads_->ShownAdUnit() || !manager) return "";
+  std::string placement = manager->adLocation;
+  ads_->CloseAd();
+  Frame();
+  FinishAllLoads();
+  return placement;
+}
+
 std::vector<std::string> ShellHarness::DesignEvents() const {
   std::vector<std::string> out;
   for (const auto& e : analytics_->events())

@@ -89,6 +89,9 @@ class ShellHarness {
   void FinishAllLoads(bool ok = true);
   // The ten full-screen unit ids in the service's loading order.
   std::vector<std::string> SlotUnitIds() const;
+  // The placement of the full-screen ad on screen ("" when none). The ad is
+  // closed and the slots are filled again, so a later request can show one.
+  std::string CloseShownAd();
   // The analytics design events sent so far, by name.
   std::vector<std::string> DesignEvents() const;
 
