@@ -117,9 +117,13 @@ Outline Cookie() {
   return Radial(180, [](float a) { return 2.6f + 0.13f * std::sin(12 * a); });
 }
 
-constexpr Color kLilac{0.90f, 0.87f, 0.97f, 1};
-constexpr Color kCream{0.99f, 0.95f, 0.86f, 1};
-constexpr Color kMist{0.86f, 0.94f, 0.97f, 1};
+// Boards of the bubble-object pop-its: soft mid tones under the rainbow bubbles.
+constexpr Color kLeafBoard{0.56f, 0.78f, 0.58f, 1};
+constexpr Color kSeaBoard{0.52f, 0.72f, 0.93f, 1};
+constexpr Color kSandBoard{0.93f, 0.78f, 0.55f, 1};
+constexpr Color kLilacBoard{0.76f, 0.68f, 0.93f, 1};
+constexpr Color kRoseBoard{0.93f, 0.62f, 0.64f, 1};
+constexpr Color kBiscuitBoard{0.82f, 0.64f, 0.45f, 1};
 
 }  // namespace
 
@@ -127,22 +131,22 @@ const std::vector<SetDef>& PopItSets() {
   static const std::vector<SetDef> sets = {
       {"Animals",
        "Animals",
-       {{"Turtle", "Turtle", ShapeKind::Bubbles, Turtle(), kLilac, true},
+       {{"Turtle", "Turtle", ShapeKind::Bubbles, Turtle(), kLeafBoard, true},
         {"Cat", "Cat", ShapeKind::Blend, Cat(), {0.66f, 0.50f, 0.92f, 1}, true},
         {"Butterfly", "Butterfly", ShapeKind::Blend, Butterfly(), {0.98f, 0.50f, 0.74f, 1}},
-        {"Fish", "Fish", ShapeKind::Bubbles, Fish(), kMist}}},
+        {"Fish", "Fish", ShapeKind::Bubbles, Fish(), kSeaBoard}}},
       {"Vessels",
        "Vessels",
-       {{"Boat", "Boat", ShapeKind::Bubbles, Boat(), kMist, true},
+       {{"Boat", "Boat", ShapeKind::Bubbles, Boat(), kSandBoard, true},
         {"Vase", "Vase", ShapeKind::Blend, Vase(), {0.28f, 0.76f, 0.72f, 1}, true},
         {"Teapot", "Teapot", ShapeKind::Blend, Teapot(), {0.42f, 0.60f, 0.96f, 1}},
-        {"Cup", "Cup", ShapeKind::Bubbles, Cup(), kCream}}},
+        {"Cup", "Cup", ShapeKind::Bubbles, Cup(), kLilacBoard}}},
       {"Food",
        "Food",
-       {{"Apple", "Apple", ShapeKind::Bubbles, Apple(), kCream, true},
+       {{"Apple", "Apple", ShapeKind::Bubbles, Apple(), kRoseBoard, true},
         {"Strawberry", "Strawberry", ShapeKind::Blend, Strawberry(), {0.96f, 0.40f, 0.45f, 1}, true},
         {"IceCream", "Ice Cream", ShapeKind::Blend, IceCream(), {0.99f, 0.78f, 0.45f, 1}},
-        {"Cookie", "Cookie", ShapeKind::Bubbles, Cookie(), kLilac}}},
+        {"Cookie", "Cookie", ShapeKind::Bubbles, Cookie(), kBiscuitBoard}}},
   };
   return sets;
 }

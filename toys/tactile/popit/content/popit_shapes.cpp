@@ -202,16 +202,19 @@ engine::MeshPtr DomeMesh(float radius, float height) {
       }
     }
   for (const Vector3& v : m->vertices) m->uv.push_back({v.x / (2 * radius) + 0.5f, v.y / (2 * radius) + 0.5f});
-  // Pressed flat, then settled back into a low bump: 100 % of both leaves 20 % of the height.
-  std::vector<Vector3> press(m->vertices.size()), settle(m->vertices.size());
-  for (size_t i = 0; i < m->vertices.size(); ++i) {
-    press[i] = {0, 0, -m->vertices[i].z * 0.97f};
-    settle[i] = {0, 0, m->vertices[i].z * 0.17f};
-  }
   m->RecalculateNormals();
   m->RecalculateBounds();
-  m->AddBlendShapeFrame("PressIn", 100, press);
-  m->AddBlendShapeFrame("Settled", 100, settle);
+  // Pressed: flat, its shading turned into a dimple; settled: a shallower dimple.
+  const size_t n = m->vertices.size();
+  std::vector<Vector3> press(n), press_n(n), settle(n, Vector3{}), settle_n(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 v = m->vertices[i], nn = m->normals[i];
+    press[i] = {0, 0, -v.z};
+    press_n[i] = {-2 * nn.x, -2 * nn.y, 0};
+    settle_n[i] = {1.2f * nn.x, 1.2f * nn.y, 0};
+  }
+  m->AddBlendShapeFrame("PressIn", 100, press, press_n);
+  m->AddBlendShapeFrame("Settled", 100, settle, settle_n);
   return m;
 }
 

@@ -1,5 +1,7 @@
 #include "toys/tactile/popit/content/popit_world.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -27,6 +29,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr Color kBackground{0.97f, 0.94f, 0.89f, 1};
+// The shapes are drawn 1.25 times their outline, at most 6.4 x 6.8 world units.
+constexpr float kShapeScale = 1.25f, kMaxHalfWidth = 3.2f, kMaxHalfHeight = 3.4f;
 
 // --- sounds -------------------------------------------------------------------
 
@@ -183,11 +187,12 @@ GameObject& BuildBubbles(engine::Scene& scene, engine::Transform* parent, const 
     bubble.AddComponent<engine::SphereCollider>().SetRadius(kBubbleRadius);
     bubble.AddComponent<engine::Animator>(SplashController());
     auto& splash = bubble.AddComponent<engine::TweenAnimation>();
+    // A pulse as the bubble comes up: out to 1.25 and back.
     splash.kind = engine::TweenAnimation::Kind::Scale;
-    splash.useFrom = true;
-    splash.from = {0.55f, 0.55f, 0.55f};
-    splash.to = {1, 1, 1};
-    splash.ease = engine::Ease::OutBack;
+    splash.to = {1.25f, 1.25f, 1.25f};
+    splash.loops = 2;
+    splash.loopType = engine::LoopType::Yoyo;
+    splash.ease = engine::Ease::OutQuad;
     splash.autoPlay = false;
     // Child 0 the shine, child 1 the dome (the animator's paths, and DoSome's child).
     GameObject& highlight = Part(scene, &bubble.transform(), "Shine", shine, gloss);
@@ -240,6 +245,17 @@ void BuildPopItWorld(engine::Scene& scene, GameManagerPopIt& manager) {
   }
 
   const auto& sets = PopItSets();
+  // Each outline grown (or shrunk) to fill the play area, the same for both kinds.
+  auto fitted = [](ShapeDef def) {
+    float half_w = 0, half_h = 0;
+    for (engine::Vector2 p : def.outline) {
+      half_w = std::max(half_w, std::fabs(p.x));
+      half_h = std::max(half_h, std::fabs(p.y));
+    }
+    float scale = std::min({kShapeScale, kMaxHalfWidth / half_w, kMaxHalfHeight / half_h});
+    def.outline = Scaled(def.outline, scale, scale);
+    return def;
+  };
   for (size_t s = 0; s < sets.size(); ++s) {
     const SetDef& def = sets[s];
     GameObject& parent = scene.Create("PopItSet_" + def.gameName);
@@ -247,7 +263,7 @@ void BuildPopItWorld(engine::Scene& scene, GameManagerPopIt& manager) {
     data.gameName = def.gameName;
     data.popItParent = &parent;
     for (size_t k = 0; k < def.shapes.size(); ++k) {
-      const ShapeDef& shape = def.shapes[k];
+      const ShapeDef shape = fitted(def.shapes[k]);
       GameObject& go = shape.kind == ShapeKind::Blend
                            ? BuildBlend(scene, &parent.transform(), shape)
                            : BuildBubbles(scene, &parent.transform(), shape, manager);
