@@ -61,9 +61,11 @@ Outline Fish() {
 }
 
 Outline Boat() {
-  Outline o = {{-3.0f, -0.4f}, {-2.2f, -0.4f}, {0, 3.1f},       {2.2f, -0.4f},
-               {3.0f, -0.4f},  {2.1f, -2.05f}, {-2.1f, -2.05f}};
-  return Smooth(o, 2);
+  // A sail above the hull, joined by the mast.
+  Outline o = {{-3.0f, -0.75f}, {-0.22f, -0.75f}, {-0.22f, -0.35f}, {-2.0f, -0.35f},
+               {-0.15f, 3.1f},  {2.3f, -0.35f},   {0.22f, -0.35f},  {0.22f, -0.75f},
+               {3.0f, -0.75f},  {2.1f, -2.3f},    {-2.1f, -2.3f}};
+  return Smooth(o, 1);
 }
 
 Outline Vase() {
