@@ -123,13 +123,10 @@ GameObject& BuildBlend(engine::Scene& scene, engine::Transform* parent, const Sh
     c.index = side;
     c.AssignPopItData();
   }
-  engine::Ref<PopItController> ref(c);
-  popit.AddComponent<engine::EventTrigger>().AddTrigger(
-      engine::EventTriggerType::PointerDown,
-      [ref](engine::BaseEventData& e) {
-        if (ref) ref->BlendNuts(&e);
-      },
-      "BlendNuts");
+  popit.AddComponent<engine::EventTrigger>()
+      .On(engine::EventTriggerType::PointerDown)
+      .Bind(c, [](PopItController& p, engine::BaseEventData& e) { p.BlendNuts(&e); },
+            "PopItController.BlendNuts");
   return popit;
 }
 
@@ -210,13 +207,9 @@ GameObject& BuildBubbles(engine::Scene& scene, engine::Transform* parent, const 
     b.DoSomething();
     b.DoSome();
     b.ApplyMaterial(manager.OrgMat);
-    engine::Ref<MyTryOn3D> ref(b);
-    bubble.AddComponent<engine::EventTrigger>().AddTrigger(
-        engine::EventTriggerType::PointerDown,
-        [ref](engine::BaseEventData&) {
-          if (ref) ref->ChangeImageState();
-        },
-        "ChangeImageState");
+    bubble.AddComponent<engine::EventTrigger>()
+        .On(engine::EventTriggerType::PointerDown)
+        .Bind(b, &MyTryOn3D::ChangeImageState, "MyTryOn3D.ChangeImageState");
   }
   support.TotalBubbles = static_cast<int>(spots.size());
   return shape;

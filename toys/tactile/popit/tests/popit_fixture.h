@@ -228,7 +228,9 @@ inline shell::testing::ShellHarnessOptions PopItOptions() {
   e.name = "PopItFidget";
   e.recipe = BuildPopItFixture;
   e.buildIndex = kPopItIndex;
-  e.toy = true;
+  e.tab = shell::Tab::Toys;
+  e.buttons = {{"PopIt Animals", "Pop-it Animals"}, {"Popit Vessels", "Pop-it Vessels"},
+               {"Popit Food", "Pop-it Food"}};
   engine::BuildList list = shell::content::MakeBuildList({e});
   shell::testing::ShellHarnessOptions o;
   o.startup_extra = shell::content::BuildSplash;

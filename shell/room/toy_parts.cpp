@@ -1,0 +1,56 @@
+#include "shell/room/toy_parts.h"
+
+#include "shell/room/look.h"
+
+namespace shell::room {
+
+namespace ui = engine::ui;
+using ui::At;
+
+engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* parent,
+                                     std::string name, const At& at) {
+  engine::GameObject& hand = ui::MakeRect(scene, parent, std::move(name), at);
+  engine::Transform* h = &hand.transform();
+  engine::SpriteRecipe finger =
+      ui::Recipe(engine::SpriteRecipe::Shape::Capsule, 40, 110, {1.0f, 0.85f, 0.72f, 1});
+  finger.outline = {0.55f, 0.38f, 0.28f, 1};
+  finger.outline_width = 4;
+  engine::SpriteRecipe palm = finger;
+  palm.shape = engine::SpriteRecipe::Shape::RoundedRect;
+  palm.width = 110;
+  palm.height = 110;
+  palm.corner_radius = 40;
+  ui::MakeImage(scene, h, "Finger", At::TopLeft({20, 0}, {40, 110}),
+                {.sprite = ShapeSprite("hand-finger", finger), .raycast = false});
+  ui::MakeImage(scene, h, "Palm", At::TopLeft({10, -70}, {110, 110}),
+                {.sprite = ShapeSprite("hand-palm", palm), .raycast = false});
+  return hand;
+}
+
+engine::GameObject& MakeAdTag(engine::Scene& scene, engine::Transform* parent, std::string name) {
+  engine::Image& tag =
+      ui::MakeImage(scene, parent, std::move(name), At::TopRight({14, 18}, {76, 44}),
+                    {.sprite = RoundedSprite(), .color = palette::kSun, .raycast = false});
+  ui::MakeText(scene, &tag.transform(), "AdText", At::Fill(), LabelLook("AD", 28, palette::kInk));
+  return tag.gameObject();
+}
+
+engine::GameObject& MakeAdCountdownPopUp(engine::Scene& scene, engine::Transform* root,
+                                         GameplayAdCountdown& countdown) {
+  engine::GameObject& popup = ui::MakeRect(scene, root, "CommercialAdPopUp",
+                                           At::Top({0, -190}, {620, 120}));
+  ui::MakeShadow(scene, &popup.transform(), "Shadow", At::Fill(), ShadowLook());
+  engine::Image& card = ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
+                                      {.sprite = RoundedSprite(), .color = palette::kNavy,
+                                       .raycast = false});
+  engine::Text& text = ui::MakeText(scene, &card.transform(), "SecondsCountText", At::Fill(),
+                                    LabelLook("Ad break soon", 44));
+  countdown.commercialAdPopUp = &popup;
+  countdown.onSecondsText = [label = engine::Ref<engine::Text>(text)](const std::string& s) {
+    if (label) label->text = "Ad break in " + s;
+  };
+  popup.SetActive(false);
+  return popup;
+}
+
+}  // namespace shell::room
