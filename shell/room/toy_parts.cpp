@@ -1,11 +1,17 @@
 #include "shell/room/toy_parts.h"
 
+#include "engine/input/input.h"
 #include "shell/room/look.h"
+#include "shell/room/room.h"
 
 namespace shell::room {
 
 namespace ui = engine::ui;
 using ui::At;
+
+void BackKeyGoesHome::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) GoHome();
+}
 
 engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* parent,
                                      std::string name, const At& at) {
@@ -36,9 +42,8 @@ engine::GameObject& MakeAdTag(engine::Scene& scene, engine::Transform* parent, s
 }
 
 engine::GameObject& MakeAdCountdownPopUp(engine::Scene& scene, engine::Transform* root,
-                                         GameplayAdCountdown& countdown) {
-  engine::GameObject& popup = ui::MakeRect(scene, root, "CommercialAdPopUp",
-                                           At::Top({0, -190}, {620, 120}));
+                                         GameplayAdCountdown& countdown, const At& at) {
+  engine::GameObject& popup = ui::MakeRect(scene, root, "CommercialAdPopUp", at);
   ui::MakeShadow(scene, &popup.transform(), "Shadow", At::Fill(), ShadowLook());
   engine::Image& card = ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
                                       {.sprite = RoundedSprite(), .color = palette::kNavy,

@@ -34,6 +34,11 @@ engine::AudioClipPtr Click() {
   return engine::AudioClips::Register(r);
 }
 
+// Long names take a smaller type, to stay on one line of the button.
+int LabelSize(const std::string& label) {
+  return label.size() <= 7 ? 44 : label.size() <= 9 ? 38 : 32;
+}
+
 void BindClick(engine::Button& button, engine::AudioSource& ui_sound) {
   button.onClick.Bind(
       ui_sound, [](engine::AudioSource& s) { s.PlayOneShot(engine::AudioClips::Get("popit-click")); },
@@ -65,7 +70,7 @@ GameObject& BuildPicker(engine::Scene& scene, Transform* root, const SetDef& def
     engine::Button& b = ui::MakeButton(
         scene, &tray.transform(), ShapeButtonName(shape.name),
         At::BottomLeft({30 + k * (kButtonW + kButtonGap), 30}, {kButtonW, kButtonH}),
-        shell::room::ButtonLook(fill, shape.label, shape.label.size() > 7 ? 38 : 44, ink));
+        shell::room::ButtonLook(fill, shape.label, LabelSize(shape.label), ink));
     BindClick(b, ui_sound);
     b.onClick.Bind(manager, [name = shape.name](GameManagerPopIt& m) { m.SelectShape(name); },
                    "GameManagerPopIt.SelectShape");
@@ -114,6 +119,7 @@ void BuildPopItFidget(engine::Scene& scene) {
 
   shell::room::MakeAdCountdownPopUp(scene, c, manager.countdown);
   scene.Create("OverlayKeeper").AddComponent<shell::LoadsceneAdditive>();
+  scene.Create("BackKey").AddComponent<shell::room::BackKeyGoesHome>();
 }
 
 }  // namespace toys::popit_content

@@ -156,5 +156,11 @@ TEST_F(PopItContent, TheScenesHomeButtonLeadsToTheHubWithNoAd) {
   EXPECT_FALSE(h->ads().ShownAdUnit().has_value());
 }
 
+TEST_F(PopItContent, TheBackKeyLeadsHome) {
+  OpenFromHub("Entry_PopitFood");
+  h->harness().Back();
+  ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
+}
+
 }  // namespace
 }  // namespace toys::popit_content

@@ -91,8 +91,10 @@ void BuildWrapBubble(engine::Scene& scene) {
                                                    At::Centre({-40, 120}, {150, 190}));
   hand.SetActive(false);
   sheet.tutorialHand = &hand;
-  shell::room::MakeAdCountdownPopUp(scene, c, sheet.countdown);
+  // Over the sheet, where it hides neither the counter nor the picker.
+  shell::room::MakeAdCountdownPopUp(scene, c, sheet.countdown, At::Centre({0, 260}, {620, 120}));
   scene.Create("OverlayKeeper").AddComponent<shell::LoadsceneAdditive>();
+  scene.Create("BackKey").AddComponent<shell::room::BackKeyGoesHome>();
 }
 
 }  // namespace toys::wrap_content

@@ -130,7 +130,7 @@ GestoreBubbleWrap& BuildWrapWorld(engine::Scene& scene) {
   GameObject& backing = scene.Create("SheetBacking");
   SpriteRecipe plastic;
   plastic.shape = SpriteRecipe::Shape::RoundedRect;
-  plastic.width = 720;
+  plastic.width = 700;
   plastic.height = 1060;
   plastic.corner_radius = 40;
   plastic.fill = {0.86f, 0.93f, 1.0f, 0.55f};

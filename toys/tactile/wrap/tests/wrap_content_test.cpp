@@ -93,5 +93,11 @@ TEST_F(WrapContent, TheSkinButtonsAskForAnAdForALockedSkinAndChooseAnOpenOne) {
   EXPECT_TRUE(sheet->SelectionButtonImage[0]->activeSelf());
 }
 
+TEST_F(WrapContent, TheBackKeyLeadsHome) {
+  OpenFromHub();
+  h->harness().Back();
+  ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
+}
+
 }  // namespace
 }  // namespace toys::wrap_content
