@@ -285,8 +285,8 @@ void BuildScrollbar(engine::Scene& scene, engine::ScrollRect& scroll, MainMenu& 
 // ---- the tutorial hand over the first tile ---------------------------------------
 
 void BuildHand(engine::Scene& scene, Transform* root, MainMenu& menu) {
-  GameObject& hand =
-      room::MakeTutorialHand(scene, root, "Hand", At::TopLeft({230, -(kListTop + 240)}, {150, 190}));
+  GameObject& hand = room::MakeTutorialHand(scene, root, "Hand",
+                                            At::TopLeft({230, -(kListTop + 240)}, {150, 190}));
   hand.SetActive(false);
   menu.Hand = &hand;
 }

@@ -1,5 +1,6 @@
 #include "shell/room/toy_parts.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "shell/room/look.h"
 #include "shell/room/room.h"
@@ -33,6 +34,35 @@ engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* pa
   return hand;
 }
 
+engine::Camera& MakeToyCamera(engine::Scene& scene, engine::Color background, float size) {
+  engine::GameObject& go = scene.Create("Main Camera");
+  go.SetTag("MainCamera");
+  auto& camera = go.AddComponent<engine::Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = size;
+  camera.clearFlags = engine::CameraClearFlags::SolidColor;
+  camera.backgroundColor = background;
+  go.transform().SetPosition({0, 0, -10});
+  return camera;
+}
+
+void BindClickSound(engine::Button& button, engine::AudioSource& source) {
+  static const engine::AudioClipPtr click = [] {
+    engine::ClipRecipe r;
+    r.name = "toy-click";
+    engine::SoundPart tick;
+    tick.wave = engine::Waveform::Triangle;
+    tick.frequency = 1250;
+    tick.endFrequency = 900;
+    tick.duration = 0.05f;
+    tick.envelope = {0.003f, 0.02f, 0.3f, 0.02f};
+    r.parts = {tick};
+    return engine::AudioClips::Register(r);
+  }();
+  button.onClick.Bind(
+      source, [](engine::AudioSource& s) { s.PlayOneShot(click); }, "AudioSource.PlayOneShot");
+}
+
 engine::GameObject& MakeAdTag(engine::Scene& scene, engine::Transform* parent, std::string name) {
   engine::Image& tag =
       ui::MakeImage(scene, parent, std::move(name), At::TopRight({14, 18}, {76, 44}),
@@ -45,9 +75,9 @@ engine::GameObject& MakeAdCountdownPopUp(engine::Scene& scene, engine::Transform
                                          GameplayAdCountdown& countdown, const At& at) {
   engine::GameObject& popup = ui::MakeRect(scene, root, "CommercialAdPopUp", at);
   ui::MakeShadow(scene, &popup.transform(), "Shadow", At::Fill(), ShadowLook());
-  engine::Image& card = ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
-                                      {.sprite = RoundedSprite(), .color = palette::kNavy,
-                                       .raycast = false});
+  engine::Image& card =
+      ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
+                    {.sprite = RoundedSprite(), .color = palette::kNavy, .raycast = false});
   engine::Text& text = ui::MakeText(scene, &card.transform(), "SecondsCountText", At::Fill(),
                                     LabelLook("Ad break soon", 44));
   countdown.commercialAdPopUp = &popup;

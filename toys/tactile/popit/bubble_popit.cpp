@@ -126,7 +126,8 @@ engine::Routine MyTrySupportOn3D::Wait() {
   co_await engine::Seconds(1);
   TouchDisabler = true;
   engine::TweenAnimation* turn = objectToRotate.get();
-  engine::Transform* board = turn ? (turn->target ? turn->target.get() : &turn->transform()) : nullptr;
+  engine::Transform* board =
+      turn ? (turn->target ? turn->target.get() : &turn->transform()) : nullptr;
   if (turn) {
     if (IsUnturned(board->localEulerAngles().y))
       turn->PlayForward();

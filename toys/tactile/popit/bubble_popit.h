@@ -27,7 +27,7 @@ class MyTryOn3D : public engine::Behaviour {
   engine::Ref<MyTrySupportOn3D> myTrySupportOn3D;  // found at start
   BallColors _ballColors = BallColors::Blue;
   engine::Ref<engine::SkinnedMeshRenderer> ObjWithMat;  // shows the state by its material
-  engine::Ref<GameManagerPopIt> _gameManagerPopIt;  // found at start
+  engine::Ref<GameManagerPopIt> _gameManagerPopIt;      // found at start
 
   // Presses counted toward the tutorial, for the run.
   static inline int index = 0;
@@ -51,7 +51,7 @@ class MyTrySupportOn3D : public engine::Behaviour {
   // The last one created.
   static MyTrySupportOn3D* Instance() { return instance_.get(); }
 
-  int TotalBubbles = 0;  // authored: the shape's bubbles
+  int TotalBubbles = 0;      // authored: the shape's bubbles
   int RemainingBubbles = 0;  // pressed so far
   std::vector<engine::Ref<engine::Animator>> BubbleSplashedImages;
   std::vector<engine::Ref<engine::TweenAnimation>> BubbleSplashedImagesAnimation;
@@ -59,7 +59,7 @@ class MyTrySupportOn3D : public engine::Behaviour {
   engine::Ref<engine::AudioSource> Audio;
   std::vector<engine::AudioClipPtr> audioClips;  // [0] press, [2] completion
   bool TouchDisabler = false;
-  bool rotateobject = false;  // not read
+  bool rotateobject = false;                  // not read
   engine::Ref<engine::Transform> _transform;  // not read
   // Turns the board over when played forward and back when played backward.
   engine::Ref<engine::TweenAnimation> objectToRotate;

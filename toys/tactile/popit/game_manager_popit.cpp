@@ -120,7 +120,8 @@ void GameManagerPopIt::SelectShape(const std::string& name) {
   for (auto& shape : set->Shapes)
     if (shape && shape->name() == name) shape->SetActive(true);
   for (size_t k = 0; k < set->ADImages.size(); ++k) {
-    if (k + 1 < set->Shapes.size() && set->Shapes[k + 1] && ShapeUnlocked(set->Shapes[k + 1]->name()))
+    if (k + 1 < set->Shapes.size() && set->Shapes[k + 1] &&
+        ShapeUnlocked(set->Shapes[k + 1]->name()))
       SetActive(set->ADImages[k], false);
   }
 }

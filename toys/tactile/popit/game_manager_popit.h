@@ -16,18 +16,27 @@
 namespace toys {
 
 // The colours of a bubble-object pop-it's bubbles; each indexes OrgMat and PressedMat.
-enum class BallColors { Blue = 0, Cyan = 1, Green = 2, Orange = 3, Purple = 4, Red = 5, White = 6, Yellow = 7 };
+enum class BallColors {
+  Blue = 0,
+  Cyan = 1,
+  Green = 2,
+  Orange = 3,
+  Purple = 4,
+  Red = 5,
+  White = 6,
+  Yellow = 7
+};
 
 // One set of shapes.
 struct PopItGamesData {
-  std::string gameName;  // not read
+  std::string gameName;                         // not read
   engine::Ref<engine::GameObject> popItParent;  // holds the set
   // One per shape; the object's name is the shape's name, and its unlock flag
   // the progress store's "Unlock" + that name.
   std::vector<engine::Ref<engine::GameObject>> Shapes;
   // isShapeUnlock[k] and ADImages[k] belong to Shapes[k + 1] (the first shape has neither).
   std::vector<bool> isShapeUnlock;
-  engine::Ref<engine::GameObject> SelectionScrollView;  // the set's shape picker
+  engine::Ref<engine::GameObject> SelectionScrollView;    // the set's shape picker
   std::vector<engine::Ref<engine::GameObject>> ADImages;  // watch-ad badges
 };
 
@@ -39,9 +48,9 @@ class GameManagerPopIt : public engine::Behaviour {
   GameManagerPopIt();
 
   // Authored.
-  std::vector<PopItGamesData> popItGamesData;  // 0 Animals, 1 Vessels, 2 Food
+  std::vector<PopItGamesData> popItGamesData;           // 0 Animals, 1 Vessels, 2 Food
   std::vector<engine::MaterialPtr> OrgMat, PressedMat;  // by BallColors
-  engine::Ref<engine::GameObject> Tutorialhand;  // shown at start until the tutorial is done
+  engine::Ref<engine::GameObject> Tutorialhand;         // shown at start until the tutorial is done
   // The counted countdown: the scene sets its pop-up, text and times.
   shell::GameplayAdCountdown countdown;
   int popItGameindex = 0;

@@ -85,10 +85,9 @@ void PopItController::BlendNuts(engine::BaseEventData* eventData) {
                         .SetEase(Ease::OutQuad)
                         .SetTarget(this)
                         .OnComplete([this, weight, set_weight] {
-                          tweens_.push_back(
-                              Tween::To<float>(weight(1), set_weight(1), 100.f, 0.25f)
-                                  .SetEase(Ease::OutQuad)
-                                  .SetTarget(this));
+                          tweens_.push_back(Tween::To<float>(weight(1), set_weight(1), 100.f, 0.25f)
+                                                .SetEase(Ease::OutQuad)
+                                                .SetTarget(this));
                         }));
   blendIndexCount += 1;
   if (PopItAudioSource && !PopItAudioClips.empty() && PopItAudioClips[0])
@@ -100,19 +99,19 @@ void PopItController::Flip() {
   isRotating = true;
   ShowSide(1 - popitSideIndex, true);
   engine::Transform& t = transform();
-  engine::Vector3 turn = popitSideIndex == 0 ? engine::Vector3{0, 180, 0} : engine::Vector3{0, 0, 0};
+  engine::Vector3 turn =
+      popitSideIndex == 0 ? engine::Vector3{0, 180, 0} : engine::Vector3{0, 0, 0};
   tweens_.push_back(
       Tween::Scale(t, 1.2f, 0.5f).SetEase(Ease::OutQuad).SetTarget(this).OnComplete([this, turn] {
-        tweens_.push_back(
-            Tween::LocalRotate(transform(), turn, 0.5f)
-                .SetEase(Ease::InOutQuad)
-                .SetTarget(this)
-                .OnComplete([this] {
-                  tweens_.push_back(Tween::Scale(transform(), 1.f, 0.5f)
-                                        .SetEase(Ease::OutQuad)
-                                        .SetTarget(this)
-                                        .OnComplete([this] { ResetSide(); }));
-                }));
+        tweens_.push_back(Tween::LocalRotate(transform(), turn, 0.5f)
+                              .SetEase(Ease::InOutQuad)
+                              .SetTarget(this)
+                              .OnComplete([this] {
+                                tweens_.push_back(Tween::Scale(transform(), 1.f, 0.5f)
+                                                      .SetEase(Ease::OutQuad)
+                                                      .SetTarget(this)
+                                                      .OnComplete([this] { ResetSide(); }));
+                              }));
       }));
 }
 
@@ -135,7 +134,8 @@ void PopItController::AssignPopItData() {
   side.skinnedMeshRenderers.clear();
   engine::GameObject* nuts = side.Nuts.get();
   if (!nuts) return;
-  std::vector<SkinnedMeshRenderer*> found = nuts->GetComponentsInChildren<SkinnedMeshRenderer>(true);
+  std::vector<SkinnedMeshRenderer*> found =
+      nuts->GetComponentsInChildren<SkinnedMeshRenderer>(true);
   int n = std::min(static_cast<int>(found.size()), nuts->transform().childCount());
   for (int i = 0; i < n; ++i) side.skinnedMeshRenderers.push_back(found[i]);
 }

@@ -33,13 +33,13 @@ struct PopItData {
 
 class PopItController : public engine::Behaviour {
  public:
-  std::vector<PopItData> NutsData;  // sides 0 and 1
+  std::vector<PopItData> NutsData;                    // sides 0 and 1
   std::vector<engine::AudioClipPtr> PopItAudioClips;  // [0]: the press sound
   engine::Ref<engine::AudioSource> PopItAudioSource;
-  int popitSideIndex = 0;  // the side facing the player
+  int popitSideIndex = 0;   // the side facing the player
   int blendIndexCount = 0;  // bubbles pressed on that side
   bool isRotating = false;  // a flip runs: presses are ignored
-  int index = 0;  // the side AssignPopItData fills
+  int index = 0;            // the side AssignPopItData fills
 
   // Flips counted toward the gameplay ad, and whether it is armed (for the run).
   static int interAdShowCount();

@@ -52,6 +52,23 @@ void BollaImballaggio::Ripristina(const WrapBubllesSpriteData& skin) {
   scoppiata = false;
 }
 
+engine::Prefab BubbleTemplate(GestoreBubbleWrap& sheet, engine::Camera& camera, float radius) {
+  return {"Bolla",
+          [sheet_ref = engine::Ref<GestoreBubbleWrap>(sheet),
+           cam_ref = engine::Ref<engine::Camera>(camera),
+           radius](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
+            engine::GameObject& go = s.Create("Bolla", parent);
+            auto& b = go.AddComponent<BollaImballaggio>();
+            b.gestoreBolle = sheet_ref;
+            b.teleCamera = cam_ref;
+            b.spriteRenderer = &go.AddComponent<engine::SpriteRenderer>();
+            auto& coll = go.AddComponent<engine::CircleCollider2D>();
+            coll.SetRadius(radius);
+            b.coll = &coll;
+            return go;
+          }};
+}
+
 // --- the sheet ----------------------------------------------------------------
 
 GestoreBubbleWrap::GestoreBubbleWrap() {
@@ -87,7 +104,8 @@ void GestoreBubbleWrap::Start() {
                         wrapBubllesSpriteData.size(), " skins; showing skin 0");
   BuildSheet();
   int skin = SelectedSkin();
-  if (skin < static_cast<int>(SelectionButtonImage.size())) SetActive(SelectionButtonImage[skin], true);
+  if (skin < static_cast<int>(SelectionButtonImage.size()))
+    SetActive(SelectionButtonImage[skin], true);
   for (size_t j = 1; j < AD.size(); ++j)
     if (shell::DataController::GetUnlockWrapBubble(static_cast<int>(j))) SetActive(AD[j], false);
   unlock.watchAdIcons = AD;
@@ -124,14 +142,16 @@ void GestoreBubbleWrap::Update() {
   for (int i = 0; i < touches; ++i) {
     engine::Touch touch = engine::Input::GetTouch(i);
     engine::Camera* cam = nullptr;
-    if (!bolleImballaggio.empty() && bolleImballaggio[0]) cam = bolleImballaggio[0]->teleCamera.get();
+    if (!bolleImballaggio.empty() && bolleImballaggio[0])
+      cam = bolleImballaggio[0]->teleCamera.get();
     if (!cam) cam = engine::Camera::main();
     if (!cam) break;
     engine::Vector3 world = cam->ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
     engine::Collider2D* hit = engine::Physics2D::OverlapPoint({world.x, world.y});
     if (!hit) continue;
     auto* bubble = hit->GetComponent<BollaImballaggio>();
-    if (bubble && bubble->coll.get() == hit && bubble->gestoreBolle.get() == this && !bubble->scoppiata)
+    if (bubble && bubble->coll.get() == hit && bubble->gestoreBolle.get() == this &&
+        !bubble->scoppiata)
       bubble->Scoppia();
   }
   countdown.Tick();
@@ -190,7 +210,8 @@ void GestoreBubbleWrap::UnlockBubbles() { unlock.OnReward(); }
 
 void GestoreBubbleWrap::ApplySkin(int skin) {
   for (auto& mark : SelectionButtonImage) SetActive(mark, false);
-  if (skin < static_cast<int>(SelectionButtonImage.size())) SetActive(SelectionButtonImage[skin], true);
+  if (skin < static_cast<int>(SelectionButtonImage.size()))
+    SetActive(SelectionButtonImage[skin], true);
   // A sheet coming back from its applause is made whole here instead.
   StopRoutine(regeneration_);
   regeneration_ = {};

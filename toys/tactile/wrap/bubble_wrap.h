@@ -34,7 +34,7 @@ struct WrapBubllesSpriteData {
 class BollaImballaggio : public engine::Behaviour {
  public:
   engine::Ref<GestoreBubbleWrap> gestoreBolle;  // the sheet (set by the template)
-  bool scoppiata = false;  // popped
+  bool scoppiata = false;                       // popped
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
   int numero = 0;  // the shown sprite's index in its list
   engine::Ref<engine::Collider2D> coll;
@@ -59,14 +59,14 @@ class GestoreBubbleWrap : public engine::Behaviour {
 
   // Authored.
   int xRighe = 0, yColonne = 0;  // rows and columns
-  engine::Prefab prefabBolla;     // one bubble, with its BollaImballaggio
-  float tempoRigenerazione = 0;   // unscaled seconds before a popped sheet comes back
+  engine::Prefab prefabBolla;    // one bubble, with its BollaImballaggio
+  float tempoRigenerazione = 0;  // unscaled seconds before a popped sheet comes back
   float marginTop = 0, marginLeft = 0, distanzaX = 0, distanzaY = 0;  // world units
-  std::vector<WrapBubllesSpriteData> wrapBubllesSpriteData;  // the skins
+  std::vector<WrapBubllesSpriteData> wrapBubllesSpriteData;           // the skins
   std::vector<engine::Ref<engine::GameObject>> SelectionButtonImage;  // mark per skin
-  std::vector<engine::Ref<engine::GameObject>> AD;  // watch-ad badge per skin
-  engine::Ref<engine::TextMesh> scrittaBolle;  // shows scoppiateTotale
-  std::vector<engine::AudioClipPtr> suoniBolla;  // pops
+  std::vector<engine::Ref<engine::GameObject>> AD;                    // watch-ad badge per skin
+  engine::Ref<engine::TextMesh> scrittaBolle;                         // shows scoppiateTotale
+  std::vector<engine::AudioClipPtr> suoniBolla;                       // pops
   engine::AudioClipPtr suonoApplauso;
   // Channel 0 applause, channel 1 pops.
   std::vector<engine::Ref<engine::AudioSource>> AudioSourcesClips;
@@ -118,5 +118,10 @@ class GestoreBubbleWrap : public engine::Behaviour {
   engine::RoutineHandle regeneration_;
   static inline engine::Ref<GestoreBubbleWrap> instance_;
 };
+
+// The template of one bubble of `sheet`: its BollaImballaggio with the sheet
+// and the camera it is touched through, a sprite renderer and a circle
+// collider of `radius` world units.
+engine::Prefab BubbleTemplate(GestoreBubbleWrap& sheet, engine::Camera& camera, float radius);
 
 }  // namespace toys

@@ -26,9 +26,9 @@ constexpr float kUp = kPi / 2;
 Outline Turtle() {
   return Radial(160, [](float a) {
     float r = Ellipse(a, 2.2f, 1.85f);
-    r += Bump(a, kUp, 0.22f, 0.95f);                  // head
+    r += Bump(a, kUp, 0.22f, 0.95f);  // head
     for (float leg : {0.62f, 2.52f, 3.76f, 5.66f}) r += Bump(a, leg, 0.2f, 0.62f);
-    r += Bump(a, 3 * kUp, 0.12f, 0.35f);              // tail
+    r += Bump(a, 3 * kUp, 0.12f, 0.35f);  // tail
     return r;
   });
 }
@@ -69,7 +69,7 @@ Outline Boat() {
 }
 
 Outline Vase() {
-  Outline o = {{-0.75f, 3.1f}, {0.75f, 3.1f},  {0.65f, 2.2f},   {1.95f, 0.9f},  {2.15f, -0.8f},
+  Outline o = {{-0.75f, 3.1f}, {0.75f, 3.1f},   {0.65f, 2.2f},   {1.95f, 0.9f},  {2.15f, -0.8f},
                {1.25f, -2.7f}, {-1.25f, -2.7f}, {-2.15f, -0.8f}, {-1.95f, 0.9f}, {-0.65f, 2.2f}};
   return Smooth(o, 3);
 }
@@ -86,7 +86,7 @@ Outline Teapot() {
 }
 
 Outline Cup() {
-  Outline o = {{-2.3f, 2.3f}, {2.0f, 2.3f}, {2.0f, 1.3f},  {3.0f, 1.2f},  {3.0f, -0.7f},
+  Outline o = {{-2.3f, 2.3f}, {2.0f, 2.3f},  {2.0f, 1.3f},   {3.0f, 1.2f}, {3.0f, -0.7f},
                {1.8f, -0.9f}, {1.5f, -2.4f}, {-1.9f, -2.4f}, {-2.3f, 0.0f}};
   return Smooth(o, 3);
 }
@@ -100,7 +100,7 @@ Outline Apple() {
 }
 
 Outline Strawberry() {
-  Outline o = {{0, -3.0f}, {1.45f, -1.6f}, {2.35f, 0.55f}, {1.7f, 2.1f},
+  Outline o = {{0, -3.0f}, {1.45f, -1.6f}, {2.35f, 0.55f},  {1.7f, 2.1f},
                {0, 2.45f}, {-1.7f, 2.1f},  {-2.35f, 0.55f}, {-1.45f, -1.6f}};
   return Smooth(o, 3);
 }
@@ -146,7 +146,12 @@ const std::vector<SetDef>& PopItSets() {
       {"Food",
        "Food",
        {{"Apple", "Apple", ShapeKind::Bubbles, Apple(), kRoseBoard, true},
-        {"Strawberry", "Strawberry", ShapeKind::Blend, Strawberry(), {0.96f, 0.40f, 0.45f, 1}, true},
+        {"Strawberry",
+         "Strawberry",
+         ShapeKind::Blend,
+         Strawberry(),
+         {0.96f, 0.40f, 0.45f, 1},
+         true},
         {"IceCream", "Ice Cream", ShapeKind::Blend, IceCream(), {0.99f, 0.78f, 0.45f, 1}},
         {"Cookie", "Cookie", ShapeKind::Bubbles, Cookie(), kBiscuitBoard}}},
   };

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "shell/room/room.h"
 #include "toys/tactile/popit/content/popit_catalog.h"
 #include "toys/tactile/popit/content/popit_world.h"
 #include "toys/tactile/popit/game_manager_popit.h"
-#include "shell/room/room.h"
 
 namespace toys::popit_content {
 
@@ -21,28 +20,9 @@ using ui::At;
 
 constexpr float kButtonW = 238, kButtonH = 200, kButtonGap = 18;
 
-engine::AudioClipPtr Click() {
-  engine::ClipRecipe r;
-  r.name = "popit-click";
-  engine::SoundPart tick;
-  tick.wave = engine::Waveform::Triangle;
-  tick.frequency = 1250;
-  tick.endFrequency = 900;
-  tick.duration = 0.05f;
-  tick.envelope = {0.003f, 0.02f, 0.3f, 0.02f};
-  r.parts = {tick};
-  return engine::AudioClips::Register(r);
-}
-
 // Long names take a smaller type, to stay on one line of the button.
 int LabelSize(const std::string& label) {
   return label.size() <= 7 ? 44 : label.size() <= 9 ? 38 : 32;
-}
-
-void BindClick(engine::Button& button, engine::AudioSource& ui_sound) {
-  button.onClick.Bind(
-      ui_sound, [](engine::AudioSource& s) { s.PlayOneShot(engine::AudioClips::Get("popit-click")); },
-      "AudioSource.PlayOneShot");
 }
 
 // One set's picker: its title at the top, a row of shape buttons at the
@@ -67,13 +47,14 @@ GameObject& BuildPicker(engine::Scene& scene, Transform* root, const SetDef& def
     const ShapeDef& shape = def.shapes[k];
     engine::Color fill = shape.board;
     engine::Color ink = ui::Luma(fill) > 0.62f ? p::kInk : p::kPaper;
-    engine::Button& b = ui::MakeButton(
-        scene, &tray.transform(), ShapeButtonName(shape.name),
-        At::BottomLeft({30 + k * (kButtonW + kButtonGap), 30}, {kButtonW, kButtonH}),
-        shell::room::ButtonLook(fill, shape.label, LabelSize(shape.label), ink));
-    BindClick(b, ui_sound);
-    b.onClick.Bind(manager, [name = shape.name](GameManagerPopIt& m) { m.SelectShape(name); },
-                   "GameManagerPopIt.SelectShape");
+    engine::Button& b =
+        ui::MakeButton(scene, &tray.transform(), ShapeButtonName(shape.name),
+                       At::BottomLeft({30 + k * (kButtonW + kButtonGap), 30}, {kButtonW, kButtonH}),
+                       shell::room::ButtonLook(fill, shape.label, LabelSize(shape.label), ink));
+    shell::room::BindClickSound(b, ui_sound);
+    b.onClick.Bind(
+        manager, [name = shape.name](GameManagerPopIt& m) { m.SelectShape(name); },
+        "GameManagerPopIt.SelectShape");
     if (k > 0) data.ADImages.push_back(&shell::room::MakeAdTag(scene, &b.transform()));
   }
   picker.SetActive(false);
@@ -93,7 +74,6 @@ void BuildPopItFidget(engine::Scene& scene) {
   manager.countdown.resetTime = 5;
   BuildPopItWorld(scene, manager);
 
-  Click();
   auto& ui_sound = root.AddComponent<engine::AudioSource>();
   ui_sound.SetPlayOnAwake(false);
 
@@ -108,7 +88,7 @@ void BuildPopItFidget(engine::Scene& scene) {
   engine::Button& home =
       ui::MakeButton(scene, c, "PopItHomeButton", At::TopLeft({30, -190}, {130, 130}),
                      shell::room::ButtonLook(p::kTeal, "\xE2\x86\xA9", 64));
-  BindClick(home, ui_sound);
+  shell::room::BindClickSound(home, ui_sound);
   home.onClick.Bind(manager, &GameManagerPopIt::Home, "GameManagerPopIt.Home");
 
   // Over the shape, pointing at its middle.

@@ -67,8 +67,8 @@ float EdgeDistance(const Outline& o, Vector2 p) {
   for (size_t i = 0; i < o.size(); ++i) {
     Vector2 a = o[i], b = o[(i + 1) % o.size()];
     Vector2 ab = b - a;
-    float t = std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / std::max(ab.SqrMagnitude(), 1e-12f),
-                         0.f, 1.f);
+    float t = std::clamp(
+        ((p - a).x * ab.x + (p - a).y * ab.y) / std::max(ab.SqrMagnitude(), 1e-12f), 0.f, 1.f);
     best = std::min(best, (a + ab * t - p).Magnitude());
   }
   return best;
@@ -120,7 +120,8 @@ engine::MeshPtr BoardMesh(const std::string& name, const Outline& o, float thick
       m->uv.push_back({p.x, p.y});
     }
     for (size_t t = 0; t < tris.size(); t += 3)
-      AddFacing(*m, base + tris[t], base + tris[t + 1], base + tris[t + 2], {0, 0, face == 0 ? -1.f : 1.f});
+      AddFacing(*m, base + tris[t], base + tris[t + 1], base + tris[t + 2],
+                {0, 0, face == 0 ? -1.f : 1.f});
   }
   // The rim: a quad per edge with its own vertices, so its normals stay sideways.
   Vector2 centre{};
@@ -132,7 +133,8 @@ engine::MeshPtr BoardMesh(const std::string& name, const Outline& o, float thick
     Vector3 out{d.y, -d.x, 0};
     if (SignedArea(o) < 0) out = out * -1.f;
     int base = m->vertexCount();
-    m->vertices.insert(m->vertices.end(), {{a.x, a.y, -h}, {b.x, b.y, -h}, {a.x, a.y, h}, {b.x, b.y, h}});
+    m->vertices.insert(m->vertices.end(),
+                       {{a.x, a.y, -h}, {b.x, b.y, -h}, {a.x, a.y, h}, {b.x, b.y, h}});
     m->uv.insert(m->uv.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
     AddFacing(*m, base, base + 2, base + 1, out);
     AddFacing(*m, base + 2, base + 3, base + 1, out);
@@ -201,7 +203,8 @@ engine::MeshPtr DomeMesh(float radius, float height) {
         AddFacing(*m, b, c, d, out);
       }
     }
-  for (const Vector3& v : m->vertices) m->uv.push_back({v.x / (2 * radius) + 0.5f, v.y / (2 * radius) + 0.5f});
+  for (const Vector3& v : m->vertices)
+    m->uv.push_back({v.x / (2 * radius) + 0.5f, v.y / (2 * radius) + 0.5f});
   m->RecalculateNormals();
   m->RecalculateBounds();
   // Pressed: flat, its shading turned into a dimple; settled: a shallower dimple.

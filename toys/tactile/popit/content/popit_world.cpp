@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/event_system.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/popit/bubble_popit.h"
 #include "toys/tactile/popit/content/popit_catalog.h"
 #include "toys/tactile/popit/content/popit_shapes.h"
@@ -101,8 +102,8 @@ GameObject& BuildBlend(engine::Scene& scene, engine::Transform* parent, const Sh
   c.PopItAudioSource = &Source(popit);
   c.PopItAudioClips = {Pop("popit-press", 460, 170)};
   auto silicone = Paint(def.name + "-silicone", def.board, 0.35f);
-  Part(scene, &popit.transform(), "Board", BoardMesh(def.name + "-board", def.outline, kBoardThickness),
-       silicone);
+  Part(scene, &popit.transform(), "Board",
+       BoardMesh(def.name + "-board", def.outline, kBoardThickness), silicone);
   static const engine::MeshPtr dome = DomeMesh(kBubbleRadius, kDomeHeight);
   std::vector<Spot> spots = BubbleSpots(def.outline, kBubbleSpacing, kBubbleClearance);
   for (int side = 0; side < 2; ++side) {
@@ -125,8 +126,9 @@ GameObject& BuildBlend(engine::Scene& scene, engine::Transform* parent, const Sh
   }
   popit.AddComponent<engine::EventTrigger>()
       .On(engine::EventTriggerType::PointerDown)
-      .Bind(c, [](PopItController& p, engine::BaseEventData& e) { p.BlendNuts(&e); },
-            "PopItController.BlendNuts");
+      .Bind(
+          c, [](PopItController& p, engine::BaseEventData& e) { p.BlendNuts(&e); },
+          "PopItController.BlendNuts");
   return popit;
 }
 
@@ -136,18 +138,22 @@ GameObject& BuildBlend(engine::Scene& scene, engine::Transform* parent, const Sh
 engine::AnimatorControllerPtr SplashController() {
   static const engine::AnimatorControllerPtr controller = [] {
     auto up = std::make_shared<engine::AnimationClip>("BubbleUp", 0.1f);
-    up->AddCurve("Dome", engine::AnimProperty::LocalScaleZ, engine::AnimationCurve::Constant(0, 0.1f, 0.5f));
-    up->AddCurve("Shine", engine::AnimProperty::Active, engine::AnimationCurve::Constant(0, 0.1f, 1));
+    up->AddCurve("Dome", engine::AnimProperty::LocalScaleZ,
+                 engine::AnimationCurve::Constant(0, 0.1f, 0.5f));
+    up->AddCurve("Shine", engine::AnimProperty::Active,
+                 engine::AnimationCurve::Constant(0, 0.1f, 1));
     auto down = std::make_shared<engine::AnimationClip>("BubbleDown", 0.12f);
     down->AddCurve("Dome", engine::AnimProperty::LocalScaleZ,
                    engine::AnimationCurve::EaseInOut(0, 0.5f, 0.12f, 0.3f));
-    down->AddCurve("Shine", engine::AnimProperty::Active, engine::AnimationCurve::Constant(0, 0.12f, 0));
+    down->AddCurve("Shine", engine::AnimProperty::Active,
+                   engine::AnimationCurve::Constant(0, 0.12f, 0));
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = "PopItBubble";
     c->AddBool("IsPlay");
     auto& layer = c->AddLayer("Base");
     layer.AddState("Up", up).AddState("Down", down);
-    layer.AddTransition({.from = "Up", .to = "Down", .conditions = {{engine::ConditionMode::If, "IsPlay"}}});
+    layer.AddTransition(
+        {.from = "Up", .to = "Down", .conditions = {{engine::ConditionMode::If, "IsPlay"}}});
     layer.AddTransition(
         {.from = "Down", .to = "Up", .conditions = {{engine::ConditionMode::IfNot, "IsPlay"}}});
     return c;
@@ -200,8 +206,8 @@ GameObject& BuildBubbles(engine::Scene& scene, engine::Transform* parent, const 
     dome.AddComponent<engine::SkinnedMeshRenderer>().SetSharedMesh(lens);
     auto& b = bubble.AddComponent<MyTryOn3D>();
     // Rainbow rows, top to bottom.
-    static const BallColors kRows[] = {BallColors::Red,  BallColors::Orange, BallColors::Yellow,
-                                       BallColors::Green, BallColors::Cyan,  BallColors::Blue,
+    static const BallColors kRows[] = {BallColors::Red,   BallColors::Orange, BallColors::Yellow,
+                                       BallColors::Green, BallColors::Cyan,   BallColors::Blue,
                                        BallColors::Purple};
     b._ballColors = kRows[spots[i].row % 7];
     b.DoSomething();
@@ -218,15 +224,9 @@ GameObject& BuildBubbles(engine::Scene& scene, engine::Transform* parent, const 
 }  // namespace
 
 void BuildPopItWorld(engine::Scene& scene, GameManagerPopIt& manager) {
-  GameObject& cam = scene.Create("Main Camera");
-  cam.SetTag("MainCamera");
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 8;
-  camera.clearFlags = engine::CameraClearFlags::SolidColor;
-  camera.backgroundColor = kBackground;
-  cam.transform().SetPosition({0, 0, -10});
-  cam.AddComponent<engine::PhysicsRaycaster>();
+  shell::room::MakeToyCamera(scene, kBackground)
+      .gameObject()
+      .AddComponent<engine::PhysicsRaycaster>();
   GameObject& light = scene.Create("Light");
   light.AddComponent<engine::Light>().intensity = 1.0f;
   light.transform().SetEulerAngles({40, -30, 0});
@@ -234,7 +234,8 @@ void BuildPopItWorld(engine::Scene& scene, GameManagerPopIt& manager) {
 
   for (int c = 0; c < 8; ++c) {
     manager.OrgMat.push_back(Paint("popit-ball" + std::to_string(c), BallColour(c), 0.6f));
-    manager.PressedMat.push_back(Paint("popit-pressed" + std::to_string(c), PressedColour(c), 0.2f));
+    manager.PressedMat.push_back(
+        Paint("popit-pressed" + std::to_string(c), PressedColour(c), 0.2f));
   }
 
   const auto& sets = PopItSets();

@@ -44,7 +44,8 @@ TEST_F(BubblePopIt, TheLastBubbleTurnsTheBoardAndBringsEveryBubbleUpAfterALocked
   Press(kObjectBubbles - 1);
   EXPECT_EQ(s.RemainingBubbles, 0) << "counted afresh once all are down";
   const std::string done = s.audioClips[2]->name();
-  EXPECT_EQ(s.Audio->oneShotCount(), kObjectBubbles + 1) << "the last press sound and the completion";
+  EXPECT_EQ(s.Audio->oneShotCount(), kObjectBubbles + 1)
+      << "the last press sound and the completion";
 
   // The first second: every bubble is down, so presses change nothing.
   h.Advance(0.5);

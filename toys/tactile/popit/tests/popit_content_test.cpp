@@ -10,11 +10,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/ad_manager.h"
-#include "shell/content/scenes.h"
 #include "shell/data_controller.h"
-#include "shell/hub/entry_scenes.h"
 #include "shell/hub/scene_flow.h"
-#include "shell/testing/shell_harness.h"
+#include "shell/testing/app_scenes.h"
 #include "toys/tactile/popit/bubble_popit.h"
 #include "toys/tactile/popit/content/popit_catalog.h"
 #include "toys/tactile/popit/content/popit_scene.h"
@@ -28,19 +26,11 @@ using shell::DataController;
 
 class PopItContent : public ::testing::Test {
  protected:
-  PopItContent() {
-    engine::BuildList list = shell::content::MakeBuildList(shell::EntryScenes::Registered());
-    shell::testing::ShellHarnessOptions o;
-    o.startup_extra = shell::content::BuildSplash;
-    o.main_menu = list[shell::kMainMenuIndex].recipe;
-    for (size_t i = 2; i < list.size(); ++i) o.scenes.push_back(list[i]);
-    h = std::make_unique<shell::testing::ShellHarness>(std::move(o));
-  }
-
   // From the hub's Toys tab, the button of a set.
   void OpenFromHub(const std::string& button) {
     h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
+    ASSERT_TRUE(h->harness().RunUntil(
+        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
     h->Frames(2);
     ASSERT_TRUE(h->harness().Press("ToysBtn"));
     h->Advance(0.5);
@@ -61,7 +51,8 @@ class PopItContent : public ::testing::Test {
     return shown;
   }
 
-  std::unique_ptr<shell::testing::ShellHarness> h;
+  std::unique_ptr<shell::testing::ShellHarness> h =
+      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppScenesOptions());
   GameManagerPopIt* manager = nullptr;
 };
 
@@ -152,14 +143,16 @@ TEST_F(PopItContent, TheScenesHomeButtonLeadsToTheHubWithNoAd) {
   h->StartAds();
   h->FinishAllLoads();
   ASSERT_TRUE(h->harness().Press("PopItHomeButton"));
-  ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
+  ASSERT_TRUE(
+      h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
   EXPECT_FALSE(h->ads().ShownAdUnit().has_value());
 }
 
 TEST_F(PopItContent, TheBackKeyLeadsHome) {
   OpenFromHub("Entry_PopitFood");
   h->harness().Back();
-  ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
+  ASSERT_TRUE(
+      h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
 }
 
 }  // namespace

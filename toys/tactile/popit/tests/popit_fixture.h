@@ -44,7 +44,7 @@ struct SceneValues {
   int authoredSet = 0;
   std::string authoredType = "_Authored_";
   std::vector<bool> freeShapes = {false, false};  // isShapeUnlock of every set
-  int totalBubbles = kObjectBubbles;               // TotalBubbles of the bubble-object pop-its
+  int totalBubbles = kObjectBubbles;              // TotalBubbles of the bubble-object pop-its
   float delayPopUpDisplay = 5, resetTime = 5;
 };
 inline SceneValues& Values() {
@@ -124,7 +124,8 @@ inline engine::AnimatorControllerPtr SplashController() {
   c->AddBool("IsPlay");
   auto& layer = c->AddLayer("Base");
   layer.AddState("Up").AddState("Down");
-  layer.AddTransition({.from = "Up", .to = "Down", .conditions = {{engine::ConditionMode::If, "IsPlay"}}});
+  layer.AddTransition(
+      {.from = "Up", .to = "Down", .conditions = {{engine::ConditionMode::If, "IsPlay"}}});
   layer.AddTransition(
       {.from = "Down", .to = "Up", .conditions = {{engine::ConditionMode::IfNot, "IsPlay"}}});
   return c;
@@ -215,7 +216,9 @@ inline void BuildPopItFixture(engine::Scene& scene) {
     set.Shapes.push_back(&BuildBlendPopIt(scene, &parent.transform(), BlendName(s), 0));
     set.Shapes.push_back(&scene.Create(ThirdName(s), &parent.transform()));
     set.isShapeUnlock = v.freeShapes;
-    for (int k = 0; k < 2; ++k) set.ADImages.push_back(&scene.Create("Badge" + std::to_string(s) + "_" + std::to_string(k), &picker.transform()));
+    for (int k = 0; k < 2; ++k)
+      set.ADImages.push_back(&scene.Create("Badge" + std::to_string(s) + "_" + std::to_string(k),
+                                           &picker.transform()));
     m.popItGamesData.push_back(std::move(set));
   }
 }
@@ -229,7 +232,8 @@ inline shell::testing::ShellHarnessOptions PopItOptions() {
   e.recipe = BuildPopItFixture;
   e.buildIndex = kPopItIndex;
   e.tab = shell::Tab::Toys;
-  e.buttons = {{"PopIt Animals", "Pop-it Animals"}, {"Popit Vessels", "Pop-it Vessels"},
+  e.buttons = {{"PopIt Animals", "Pop-it Animals"},
+               {"Popit Vessels", "Pop-it Vessels"},
                {"Popit Food", "Pop-it Food"}};
   engine::BuildList list = shell::content::MakeBuildList({e});
   shell::testing::ShellHarnessOptions o;

@@ -4,7 +4,9 @@
 
 namespace toys::wrap_content {
 namespace {
-const shell::room::Registration kWrapEntry{
-    {.name = kWrapSceneName, .recipe = BuildWrapBubble, .label = "Bubble Wrap", .tab = shell::Tab::Toys}};
+const shell::room::Registration kWrapEntry{{.name = kWrapSceneName,
+                                            .recipe = BuildWrapBubble,
+                                            .label = "Bubble Wrap",
+                                            .tab = shell::Tab::Toys}};
 }  // namespace
 }  // namespace toys::wrap_content

@@ -1,6 +1,5 @@
 #include "toys/tactile/wrap/content/wrap_scene.h"
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "shell/room/room.h"
 #include "toys/tactile/wrap/content/wrap_world.h"
@@ -17,19 +16,6 @@ using ui::At;
 
 constexpr float kButtonW = 220, kButtonH = 230, kButtonGap = 24;
 
-engine::AudioClipPtr Click() {
-  engine::ClipRecipe r;
-  r.name = "wrap-click";
-  engine::SoundPart tick;
-  tick.wave = engine::Waveform::Triangle;
-  tick.frequency = 1250;
-  tick.endFrequency = 900;
-  tick.duration = 0.05f;
-  tick.envelope = {0.003f, 0.02f, 0.3f, 0.02f};
-  r.parts = {tick};
-  return engine::AudioClips::Register(r);
-}
-
 // The skins' picker along the bottom: a button per skin showing one of its
 // bubbles, a check mark on the chosen one, a watch-ad tag on the others.
 void BuildPicker(engine::Scene& scene, Transform* root, GestoreBubbleWrap& sheet,
@@ -38,37 +24,36 @@ void BuildPicker(engine::Scene& scene, Transform* root, GestoreBubbleWrap& sheet
   const float row_w = n * kButtonW + (n - 1) * kButtonGap;
   const At tray_at = At::Bottom({0, 36}, {row_w + 60, kButtonH + 60});
   ui::MakeShadow(scene, root, "TrayShadow", tray_at, shell::room::ShadowLook());
-  GameObject& tray = ui::MakeImage(scene, root, "SkinPicker", tray_at,
-                                   {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.9f}})
-                         .gameObject();
-  Click();
+  GameObject& tray =
+      ui::MakeImage(scene, root, "SkinPicker", tray_at,
+                    {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.9f}})
+          .gameObject();
   for (int s = 0; s < n; ++s) {
-    engine::Button& b = ui::MakeButton(
-        scene, &tray.transform(), SkinButtonName(s),
-        At::BottomLeft({30 + s * (kButtonW + kButtonGap), 30}, {kButtonW, kButtonH}),
-        shell::room::ButtonLook(p::kSkyBottom, "", 40));
+    engine::Button& b =
+        ui::MakeButton(scene, &tray.transform(), SkinButtonName(s),
+                       At::BottomLeft({30 + s * (kButtonW + kButtonGap), 30}, {kButtonW, kButtonH}),
+                       shell::room::ButtonLook(p::kSkyBottom, "", 40));
     Transform* bt = &b.transform();
     const auto& whole = sheet.wrapBubllesSpriteData[s].spriteBolleSane;
     ui::MakeImage(scene, bt, "Bubble", At::Top({0, -22}, {130, 130}),
                   {.sprite = whole.empty() ? nullptr : whole[0], .raycast = false});
     ui::MakeText(scene, bt, "Name", At::Bottom({0, 14}, {kButtonW, 60}),
                  shell::room::LabelLook(SkinLabel(s), 36, p::kInk));
-    engine::Image& mark =
-        ui::MakeImage(scene, bt, "SelectedMark", At::TopLeft({-16, 18}, {70, 70}),
-                      {.sprite = shell::room::ShapeSprite(
-                           "wrap-mark", ui::Recipe(engine::SpriteRecipe::Shape::Circle, 70, 70, p::kGreen)),
-                       .raycast = false});
+    engine::Image& mark = ui::MakeImage(
+        scene, bt, "SelectedMark", At::TopLeft({-16, 18}, {70, 70}),
+        {.sprite = shell::room::ShapeSprite(
+             "wrap-mark", ui::Recipe(engine::SpriteRecipe::Shape::Circle, 70, 70, p::kGreen)),
+         .raycast = false});
     ui::MakeText(scene, &mark.transform(), "Check", At::Fill(),
                  shell::room::LabelLook("\xE2\x9C\x93", 44));
     mark.gameObject().SetActive(false);
     sheet.SelectionButtonImage.push_back(&mark.gameObject());
     // The first skin is free: it has no tag.
     sheet.AD.push_back(s == 0 ? nullptr : &shell::room::MakeAdTag(scene, bt));
+    shell::room::BindClickSound(b, ui_sound);
     b.onClick.Bind(
-        ui_sound, [](engine::AudioSource& a) { a.PlayOneShot(engine::AudioClips::Get("wrap-click")); },
-        "AudioSource.PlayOneShot");
-    b.onClick.Bind(sheet, [s](GestoreBubbleWrap& g) { g.GenerateNewBubbleWrap(s); },
-                   "GestoreBubbleWrap.GenerateNewBubbleWrap");
+        sheet, [s](GestoreBubbleWrap& g) { g.GenerateNewBubbleWrap(s); },
+        "GestoreBubbleWrap.GenerateNewBubbleWrap");
   }
 }
 
@@ -87,8 +72,8 @@ void BuildWrapBubble(engine::Scene& scene) {
   Transform* c = &canvas.transform();
   BuildPicker(scene, c, sheet, ui_sound);
   // Over the sheet's middle, a little left.
-  GameObject& hand = shell::room::MakeTutorialHand(scene, c, "TutorialHand",
-                                                   At::Centre({-40, 120}, {150, 190}));
+  GameObject& hand =
+      shell::room::MakeTutorialHand(scene, c, "TutorialHand", At::Centre({-40, 120}, {150, 190}));
   hand.SetActive(false);
   sheet.tutorialHand = &hand;
   // Over the sheet, where it hides neither the counter nor the picker.

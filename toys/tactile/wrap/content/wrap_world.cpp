@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/base/sound_and_settings.h"
 
 namespace toys::wrap_content {
@@ -27,13 +28,17 @@ struct SkinDef {
   Color rim;
 };
 constexpr SkinDef kSkins[kSkinCount] = {
-    {"Clear", {{0.78f, 0.90f, 1.0f, 0.92f}, {0.72f, 0.87f, 0.99f, 0.92f}, {0.84f, 0.93f, 1.0f, 0.92f}},
+    {"Clear",
+     {{0.78f, 0.90f, 1.0f, 0.92f}, {0.72f, 0.87f, 0.99f, 0.92f}, {0.84f, 0.93f, 1.0f, 0.92f}},
      {0.42f, 0.62f, 0.85f, 1}},
-    {"Candy", {{1.0f, 0.70f, 0.84f, 0.95f}, {0.98f, 0.62f, 0.78f, 0.95f}, {1.0f, 0.78f, 0.88f, 0.95f}},
+    {"Candy",
+     {{1.0f, 0.70f, 0.84f, 0.95f}, {0.98f, 0.62f, 0.78f, 0.95f}, {1.0f, 0.78f, 0.88f, 0.95f}},
      {0.80f, 0.30f, 0.52f, 1}},
-    {"Mint", {{0.62f, 0.92f, 0.76f, 0.95f}, {0.55f, 0.88f, 0.70f, 0.95f}, {0.70f, 0.95f, 0.82f, 0.95f}},
+    {"Mint",
+     {{0.62f, 0.92f, 0.76f, 0.95f}, {0.55f, 0.88f, 0.70f, 0.95f}, {0.70f, 0.95f, 0.82f, 0.95f}},
      {0.20f, 0.60f, 0.40f, 1}},
-    {"Sunny", {{1.0f, 0.86f, 0.45f, 0.95f}, {1.0f, 0.78f, 0.38f, 0.95f}, {1.0f, 0.91f, 0.55f, 0.95f}},
+    {"Sunny",
+     {{1.0f, 0.86f, 0.45f, 0.95f}, {1.0f, 0.78f, 0.38f, 0.95f}, {1.0f, 0.91f, 0.55f, 0.95f}},
      {0.80f, 0.50f, 0.10f, 1}},
 };
 
@@ -45,7 +50,8 @@ engine::SpritePtr Whole(int skin, int variant) {
   r.outline = kSkins[skin].rim;
   r.outline_width = 3;
   r.highlight = true;
-  return engine::Sprite::Make(std::string("wrap-whole-") + kSkins[skin].name + std::to_string(variant), r);
+  return engine::Sprite::Make(
+      std::string("wrap-whole-") + kSkins[skin].name + std::to_string(variant), r);
 }
 
 // A flattened, crumpled bubble: a many-pointed star, pale and see-through.
@@ -59,7 +65,8 @@ engine::SpritePtr Popped(int skin, int variant) {
   r.outline_width = 2;
   r.sides = 7 + variant * 2;
   r.inner_ratio = 0.78f;
-  return engine::Sprite::Make(std::string("wrap-popped-") + kSkins[skin].name + std::to_string(variant), r);
+  return engine::Sprite::Make(
+      std::string("wrap-popped-") + kSkins[skin].name + std::to_string(variant), r);
 }
 
 engine::AudioClipPtr PopClip(int i) {
@@ -111,14 +118,7 @@ engine::AudioClipPtr Applause() {
 const char* SkinLabel(int skin) { return skin >= 0 && skin < kSkinCount ? kSkins[skin].name : "?"; }
 
 GestoreBubbleWrap& BuildWrapWorld(engine::Scene& scene) {
-  GameObject& cam = scene.Create("Main Camera");
-  cam.SetTag("MainCamera");
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = 8;
-  camera.clearFlags = engine::CameraClearFlags::SolidColor;
-  camera.backgroundColor = kBackground;
-  cam.transform().SetPosition({0, 0, -10});
+  engine::Camera& camera = shell::room::MakeToyCamera(scene, kBackground);
 
   // The toy settings: sound and vibration on at first.
   GameObject& settings = scene.Create("ToySettings");
@@ -179,19 +179,7 @@ GestoreBubbleWrap& BuildWrapWorld(engine::Scene& scene) {
   text.color = {0.17f, 0.20f, 0.27f, 1};
   sheet.scrittaBolle = &text;
 
-  engine::Ref<GestoreBubbleWrap> sheet_ref(sheet);
-  engine::Ref<engine::Camera> cam_ref(camera);
-  sheet.prefabBolla = {"Bolla", [sheet_ref, cam_ref](engine::Scene& s, engine::Transform* parent) -> GameObject& {
-                         GameObject& go = s.Create("Bolla", parent);
-                         auto& b = go.AddComponent<BollaImballaggio>();
-                         b.gestoreBolle = sheet_ref;
-                         b.teleCamera = cam_ref;
-                         b.spriteRenderer = &go.AddComponent<engine::SpriteRenderer>();
-                         auto& coll = go.AddComponent<engine::CircleCollider2D>();
-                         coll.SetRadius(kSpacing / 2);
-                         b.coll = &coll;
-                         return go;
-                       }};
+  sheet.prefabBolla = BubbleTemplate(sheet, camera, kSpacing / 2);
   return sheet;
 }
 

@@ -79,7 +79,8 @@ void BuildWrapFixture(engine::Scene& scene) {
   for (int s = 0; s < kSkins; ++s) {
     std::string n = std::to_string(s);
     sheet.wrapBubllesSpriteData.push_back(
-        {"Skin" + n, {Sprite("whole" + n + "a"), Sprite("whole" + n + "b")},
+        {"Skin" + n,
+         {Sprite("whole" + n + "a"), Sprite("whole" + n + "b")},
          {Sprite("popped" + n + "a"), Sprite("popped" + n + "b")}});
     GameObject& mark = scene.Create("Mark" + n);
     mark.SetActive(false);
@@ -103,19 +104,7 @@ void BuildWrapFixture(engine::Scene& scene) {
   sheet.countdown.delayPopUpDisplay = 3;
   sheet.countdown.resetTime = 3;
 
-  engine::Ref<GestoreBubbleWrap> ref(sheet);
-  engine::Ref<engine::Camera> cam_ref(camera);
-  sheet.prefabBolla = {"Bolla", [ref, cam_ref](engine::Scene& s, engine::Transform* parent) -> GameObject& {
-                         GameObject& go = s.Create("Bolla", parent);
-                         auto& b = go.AddComponent<BollaImballaggio>();
-                         b.gestoreBolle = ref;
-                         b.teleCamera = cam_ref;
-                         b.spriteRenderer = &go.AddComponent<engine::SpriteRenderer>();
-                         auto& coll = go.AddComponent<engine::CircleCollider2D>();
-                         coll.SetRadius(0.8f);
-                         b.coll = &coll;
-                         return go;
-                       }};
+  sheet.prefabBolla = BubbleTemplate(sheet, camera, 0.8f);
 }
 
 class BubbleWrap : public ::testing::Test {
@@ -149,7 +138,9 @@ class BubbleWrap : public ::testing::Test {
     Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};
   }
-  Vector2 Cell(float r, float c) { return ScreenOf({kLeft + kSpacing * c, kTop - kSpacing * r, 0}); }
+  Vector2 Cell(float r, float c) {
+    return ScreenOf({kLeft + kSpacing * c, kTop - kSpacing * r, 0});
+  }
   // A held pointer along the points (grid coordinates), a few pixels a frame.
   void Path(const std::vector<Vector2>& cells) {
     auto& in = h.harness();
@@ -206,7 +197,8 @@ TEST_F(BubbleWrap, ATouchPathPopsExactlyTheBubblesItCrosses) {
       {"along the top row", {{0, 0}, {0, 3}}, {0, 1, 2, 3}},
       {"down a column", {{0, 1}, {2, 1}}, {1, 5, 9}},
       {"a diagonal", {{0, 0}, {2, 2}}, {0, 5, 10}},
-      {"around a corner, back over popped ones", {{2, 3}, {2, 0}, {1, 0}, {1, 1}, {2, 1}},
+      {"around a corner, back over popped ones",
+       {{2, 3}, {2, 0}, {1, 0}, {1, 1}, {2, 1}},
        {8, 9, 10, 11, 4, 5}},
       {"off the sheet", {{-1, -1}, {-1, 5}}, {}},
   };
@@ -219,7 +211,8 @@ TEST_F(BubbleWrap, ATouchPathPopsExactlyTheBubblesItCrosses) {
     EXPECT_EQ(sheet->scrittaBolle->text, std::to_string(c.popped.size()));
     for (int i : c.popped) {
       const auto& popped = sheet->wrapBubllesSpriteData[0].spriteBolleRotte;
-      EXPECT_NE(std::find(popped.begin(), popped.end(), sheet->bolleImballaggio[i]->spriteRenderer->sprite()),
+      EXPECT_NE(std::find(popped.begin(), popped.end(),
+                          sheet->bolleImballaggio[i]->spriteRenderer->sprite()),
                 popped.end());
     }
     NextRun();
@@ -239,7 +232,8 @@ TEST_F(BubbleWrap, AClearedSheetPlaysApplauseAndComesBackAfterItsPauseEvenWithTi
   EXPECT_EQ(static_cast<int>(Popped().size()), kRows * kColumns);
   h.Advance(0.15);
   EXPECT_TRUE(WholeIn(0));
-  EXPECT_EQ(sheet->scrittaBolle->text, std::to_string(kRows * kColumns)) << "the visit's count goes on";
+  EXPECT_EQ(sheet->scrittaBolle->text, std::to_string(kRows * kColumns))
+      << "the visit's count goes on";
   engine::Time::SetTimeScale(1);
   Path({{0, 0}, {0, 1}});
   EXPECT_EQ(sheet->scoppiateTotale, kRows * kColumns + 2);

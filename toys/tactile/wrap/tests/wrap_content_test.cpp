@@ -7,11 +7,9 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "shell/ad_manager.h"
-#include "shell/content/scenes.h"
 #include "shell/data_controller.h"
-#include "shell/hub/entry_scenes.h"
 #include "shell/hub/scene_flow.h"
-#include "shell/testing/shell_harness.h"
+#include "shell/testing/app_scenes.h"
 #include "toys/tactile/wrap/bubble_wrap.h"
 #include "toys/tactile/wrap/content/wrap_scene.h"
 #include "toys/tactile/wrap/content/wrap_world.h"
@@ -21,18 +19,10 @@ namespace {
 
 class WrapContent : public ::testing::Test {
  protected:
-  WrapContent() {
-    engine::BuildList list = shell::content::MakeBuildList(shell::EntryScenes::Registered());
-    shell::testing::ShellHarnessOptions o;
-    o.startup_extra = shell::content::BuildSplash;
-    o.main_menu = list[shell::kMainMenuIndex].recipe;
-    for (size_t i = 2; i < list.size(); ++i) o.scenes.push_back(list[i]);
-    h = std::make_unique<shell::testing::ShellHarness>(std::move(o));
-  }
-
   void OpenFromHub() {
     h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
+    ASSERT_TRUE(h->harness().RunUntil(
+        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
     h->Frames(2);
     ASSERT_TRUE(h->harness().Press("ToysBtn"));
     h->Advance(0.5);
@@ -50,7 +40,8 @@ class WrapContent : public ::testing::Test {
     return {p.x, p.y};
   }
 
-  std::unique_ptr<shell::testing::ShellHarness> h;
+  std::unique_ptr<shell::testing::ShellHarness> h =
+      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppScenesOptions());
   GestoreBubbleWrap* sheet = nullptr;
 };
 
@@ -85,7 +76,8 @@ TEST_F(WrapContent, TheSkinButtonsAskForAnAdForALockedSkinAndChooseAnOpenOne) {
   EXPECT_EQ(shell::DataController::WrapBubble(), 2);
   EXPECT_TRUE(sheet->SelectionButtonImage[2]->activeSelf());
   EXPECT_FALSE(sheet->AD[2]->activeSelf());
-  EXPECT_EQ(sheet->bolleImballaggio[0]->spriteRenderer->sprite()->name().find("wrap-whole-Mint"), 0u);
+  EXPECT_EQ(sheet->bolleImballaggio[0]->spriteRenderer->sprite()->name().find("wrap-whole-Mint"),
+            0u);
 
   ASSERT_TRUE(h->harness().Press(SkinButtonName(0)));
   h->Frame();
@@ -96,7 +88,8 @@ TEST_F(WrapContent, TheSkinButtonsAskForAnAdForALockedSkinAndChooseAnOpenOne) {
 TEST_F(WrapContent, TheBackKeyLeadsHome) {
   OpenFromHub();
   h->harness().Back();
-  ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
+  ASSERT_TRUE(
+      h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
 }
 
 }  // namespace
