@@ -140,7 +140,9 @@ class AdWindowTest : public ::testing::Test {
     engine::Prefs::SetInt("isBasicHelpShown", 1);
     ASSERT_TRUE(h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 10));
     h.Advance(1.0);
-    ClickButton("Entry_Tilewick");
+    // The hub's button by name: with more entries in the list it may sit
+    // below the visible part of the hub's scroll view.
+    ASSERT_TRUE(h.Press("Entry_Tilewick"));
     ASSERT_TRUE(h.RunUntil([&] { return Active("btn-timed"); }, 5));
     h.Advance(0.5);
     ClickButton("btn-timed");
