@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
+#include "engine/tween/tween_animation.h"
 #include "shell/room/look.h"
 #include "shell/room/room.h"
 
@@ -32,6 +33,16 @@ engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* pa
   ui::MakeImage(scene, h, "Palm", At::TopLeft({10, -70}, {110, 110}),
                 {.sprite = ShapeSprite("hand-palm", palm), .raycast = false});
   return hand;
+}
+
+void AddTapMotion(engine::GameObject& hand) {
+  auto& tap = hand.AddComponent<engine::TweenAnimation>();
+  tap.kind = engine::TweenAnimation::Kind::Scale;
+  tap.to = {0.86f, 0.86f, 1};
+  tap.duration = 0.45f;
+  tap.ease = engine::Ease::InOutQuad;
+  tap.loops = -1;
+  tap.loopType = engine::LoopType::Yoyo;
 }
 
 engine::Camera& MakeToyCamera(engine::Scene& scene, engine::Color background, float size) {

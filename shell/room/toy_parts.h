@@ -24,6 +24,9 @@ class BackKeyGoesHome : public engine::Behaviour {
 // left; it takes no taps. Shown as made.
 engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* parent,
                                      std::string name, const engine::ui::At& at);
+// Makes a hand tap on the spot while it is shown: it shrinks a little and
+// grows back, over and over.
+void AddTapMotion(engine::GameObject& hand);
 
 // The toys' world camera ("Main Camera"): orthographic, `size` world units
 // from the middle to the top, at z = -10 looking along +z, on a plain colour.

@@ -94,6 +94,7 @@ void BuildPopItFidget(engine::Scene& scene) {
   // Over the shape, pointing at its middle.
   GameObject& hand =
       shell::room::MakeTutorialHand(scene, c, "Tutorialhand", At::Centre({60, 20}, {150, 190}));
+  shell::room::AddTapMotion(hand);
   hand.SetActive(false);
   manager.Tutorialhand = &hand;
 

@@ -74,6 +74,7 @@ void BuildWrapBubble(engine::Scene& scene) {
   // Over the sheet's middle, a little left.
   GameObject& hand =
       shell::room::MakeTutorialHand(scene, c, "TutorialHand", At::Centre({-40, 120}, {150, 190}));
+  shell::room::AddTapMotion(hand);
   hand.SetActive(false);
   sheet.tutorialHand = &hand;
   // Over the sheet, where it hides neither the counter nor the picker.
