@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/build_list.h"
 #include "app/tests/app_process.h"
@@ -22,9 +24,9 @@
 
 namespace {
 
-std::string ButtonFor(const std::string& scene) {
+std::string ButtonFor(const std::string& argument) {
   std::string out = "Entry_";
-  for (char c : scene)
+  for (char c : argument)
     if (c != ' ') out += c;
   return out;
 }
@@ -43,38 +45,44 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
   engine::RandomSource random(7);
   for (const shell::EntryScene& entry : shell::EntryScenes::Registered()) {
     if (!entry.listed) continue;  // opened from its own entry, not from the hub
-    SCOPED_TRACE(entry.name);
-    ASSERT_TRUE(h.Press(entry.tab == shell::Tab::Toys ? "ToysBtn" : "GameBtn"));
-    h.Advance(0.6);
-    if (!h.Press(ButtonFor(entry.name))) {
-      ADD_FAILURE() << "no hub button for " << entry.name;
-      continue;
+    // An entry behind several hub buttons (the pop-it sets) opens from each.
+    std::vector<std::string> arguments;
+    for (const shell::EntryButton& b : entry.buttons) arguments.push_back(b.argument);
+    if (arguments.empty()) arguments.push_back(entry.name);
+    for (const std::string& argument : arguments) {
+      SCOPED_TRACE(argument);
+      ASSERT_TRUE(h.Press(entry.tab == shell::Tab::Toys ? "ToysBtn" : "GameBtn"));
+      h.Advance(0.6);
+      if (!h.Press(ButtonFor(argument))) {
+        ADD_FAILURE() << "no hub button for " << argument;
+        continue;
+      }
+      h.Advance(1.7);
+      EXPECT_EQ(h.ActiveSceneName(), entry.name);
+      for (int i = 0; i < 40; ++i) {
+        // Below the overlay bar, anywhere on the screen.
+        h.Tap({random.Range(0.f, 540.f), random.Range(0.f, 880.f)});
+        h.Advance(0.1);
+      }
+      h.Advance(2.5);  // let delayed work (an overlay added after a level starts) land
+      // A way home through the start-up scene (the jelly's Reset): its splash
+      // leads to the hub by itself.
+      if (h.ActiveSceneName() == "StartupScene")
+        h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 6);
+      // Home may sit behind a panel the taps opened: close the options panel or
+      // try the back key before giving up.
+      // (A tap may have led home already, through the entry's own way back.)
+      bool home = h.ActiveSceneName() == "_MainMenu" || h.Press("btnHome");
+      for (int attempt = 0; !home && attempt < 3; ++attempt) {
+        if (!h.Press("ResumeButton")) h.Back();
+        h.Advance(0.5);
+        home = h.Press("btnHome");
+      }
+      ASSERT_TRUE(home) << "no way home from " << h.ActiveSceneName();
+      h.Advance(1.8);
+      EXPECT_EQ(h.ActiveSceneName(), "_MainMenu");
+      h.Advance(1);
     }
-    h.Advance(1.7);
-    EXPECT_EQ(h.ActiveSceneName(), entry.name);
-    for (int i = 0; i < 40; ++i) {
-      // Below the overlay bar, anywhere on the screen.
-      h.Tap({random.Range(0.f, 540.f), random.Range(0.f, 880.f)});
-      h.Advance(0.1);
-    }
-    h.Advance(2.5);  // let delayed work (an overlay added after a level starts) land
-    // A way home through the start-up scene (the jelly's Reset): its splash
-    // leads to the hub by itself.
-    if (h.ActiveSceneName() == "StartupScene")
-      h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 6);
-    // Home may sit behind a panel the taps opened: close the options panel or
-    // try the back key before giving up.
-    // (A tap may have led home already, through the entry's own way back.)
-    bool home = h.ActiveSceneName() == "_MainMenu" || h.Press("btnHome");
-    for (int attempt = 0; !home && attempt < 3; ++attempt) {
-      if (!h.Press("ResumeButton")) h.Back();
-      h.Advance(0.5);
-      home = h.Press("btnHome");
-    }
-    ASSERT_TRUE(home) << "no way home from " << h.ActiveSceneName();
-    h.Advance(1.8);
-    EXPECT_EQ(h.ActiveSceneName(), "_MainMenu");
-    h.Advance(1);
   }
   for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }

@@ -17,4 +17,11 @@ TEST(App, BootsTheFirstSceneOfTheBuildListWithNoError) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+// The pop-it scene keeps its fixed place in the build, after the overlay's 26.
+TEST(App, TheBuildListHoldsThePopItSceneAtIndex27) {
+  engine::BuildList list = app::MakeBuildList();
+  ASSERT_GT(list.size(), 27u);
+  EXPECT_EQ(list[27].name, "PopItFidget");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/hub/main_menu.h"
 #include "shell/hub/scene_flow.h"
 #include "shell/room/look.h"
+#include "shell/room/toy_parts.h"
 #include "shell/scene_helpers.h"
 
 namespace shell::content {
@@ -284,22 +285,8 @@ void BuildScrollbar(engine::Scene& scene, engine::ScrollRect& scroll, MainMenu& 
 // ---- the tutorial hand over the first tile ---------------------------------------
 
 void BuildHand(engine::Scene& scene, Transform* root, MainMenu& menu) {
-  GameObject& hand =
-      ui::MakeRect(scene, root, "Hand", At::TopLeft({230, -(kListTop + 240)}, {150, 190}));
-  Transform* h = &hand.transform();
-  engine::SpriteRecipe finger =
-      ui::Recipe(engine::SpriteRecipe::Shape::Capsule, 40, 110, {1.0f, 0.85f, 0.72f, 1});
-  finger.outline = {0.55f, 0.38f, 0.28f, 1};
-  finger.outline_width = 4;
-  engine::SpriteRecipe palm = finger;
-  palm.shape = engine::SpriteRecipe::Shape::RoundedRect;
-  palm.width = 110;
-  palm.height = 110;
-  palm.corner_radius = 40;
-  ui::MakeImage(scene, h, "Finger", At::TopLeft({20, 0}, {40, 110}),
-                {.sprite = room::ShapeSprite("hand-finger", finger), .raycast = false});
-  ui::MakeImage(scene, h, "Palm", At::TopLeft({10, -70}, {110, 110}),
-                {.sprite = room::ShapeSprite("hand-palm", palm), .raycast = false});
+  GameObject& hand = room::MakeTutorialHand(scene, root, "Hand",
+                                            At::TopLeft({230, -(kListTop + 240)}, {150, 190}));
   hand.SetActive(false);
   menu.Hand = &hand;
 }

@@ -21,9 +21,9 @@ using engine::GameObject;
 
 // --- home ---------------------------------------------------------------------
 
-void btnHome::GoHome() {
+void btnHome::GoHome(HomeAd ad) {
   const std::string active = engine::SceneManager::GetActiveScene().name();
-  if (active != kMainMenuSceneName) {
+  if (ad == HomeAd::Alternating && active != kMainMenuSceneName) {
     if (AdManager* ads = AdManager::Instance()) ads->Show_InterstitialAdAlter("HomeBtn", 0);
   }
   if (active == "BallSortMenu" || active == "BallSortMain") {

@@ -19,12 +19,17 @@ namespace shell {
 // Leads from an entry back to the hub through the transition scene.
 class btnHome : public engine::Behaviour {
  public:
+  // Whether the way home asks for the alternating "HomeBtn" interstitial.
+  enum class HomeAd { Alternating, None };
+
   void btnHomePress() { GoHome(); }
   // The home path itself: the alternating "HomeBtn" interstitial (not from
-  // the hub), the ball-sort managers dropped, the run's start values of the
-  // shared engine state and time scale 1 put back (run_start_state.h), the
-  // transition loaded in place of every scene and the overlay unloaded.
-  static void GoHome();
+  // the hub, and only with HomeAd::Alternating), the ball-sort managers
+  // dropped, the run's start values of the shared engine state and time
+  // scale 1 put back (run_start_state.h), the transition loaded in place of
+  // every scene and the overlay unloaded. An entry's own home button that
+  // never asks for an ad passes HomeAd::None.
+  static void GoHome(HomeAd ad = HomeAd::Alternating);
 };
 
 // The sound switch: imposes its volume on the listener every frame. Child 0

@@ -10,7 +10,8 @@
 // - the progress store (DataController: levels, unlocks, chosen items) and the
 //   hub's settings keys (keys:: below);
 // - the overlay keeper LoadsceneAdditive, for a room's menu scene;
-// - the screen builders (engine/ui/build.h) and the app's look (look.h).
+// - the screen builders (engine/ui/build.h), the app's look (look.h) and the
+//   toys' shared pieces: tutorial hand, "AD" tag, ad countdown pop-up (toy_parts.h).
 //
 // Every call works without the app's services (a room's own tests): ads are
 // then skipped and reported as not shown.
@@ -24,6 +25,7 @@
 #include "shell/hub/scene_flow.h"
 #include "shell/hub/scene_loaders.h"
 #include "shell/room/look.h"
+#include "shell/room/toy_parts.h"
 
 namespace shell::room {
 

@@ -8,6 +8,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/graphic.h"
 #include "shell/data_controller.h"
+#include "shell/hub/game_bar.h"
 #include "shell/hub/scene_loaders.h"
 #include "shell/hub/store_page.h"
 #include "shell/hub/tests/hub_test_util.h"
@@ -58,6 +59,27 @@ TEST(HubFlow, LaterRunOnlyTheGamesEntriesAskWithTheirPlacement) {
   h.BootToHub();
   EXPECT_EQ(AlternateEntriesAndHome(h, 2),
             (std::vector<std::string>{"KnifeHit_In", "", "TrisBoard_In", ""}));
+}
+
+// An entry's own home button that never asks for an ad takes the same way
+// home, and leaves the alternating count to the next request.
+TEST(HubFlow, AWayHomeWithoutTheAdTakesTheTransitionAndLeavesTheCountAlone) {
+  HubHarness h(StandardEntries());
+  h.BootToHub();
+  h.OpenEntry("KnifeHit");
+  EXPECT_EQ(h.TakeShownInterstitial(), "");
+  engine::Time::SetTimeScale(0);
+  btnHome::GoHome(btnHome::HomeAd::None);
+  h.Frames(1);
+  EXPECT_EQ(h.Active(), kHomeTransitionName);
+  EXPECT_EQ(h.engine().GetSceneByBuildIndex(kGameBarOverlayIndex), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(h.TakeShownInterstitial(), "");
+  h.Advance(1.6);
+  ASSERT_EQ(h.Active(), kMainMenuSceneName);
+  // The next alternating request is still the run's first: it asks.
+  h.OpenEntry("TrisBoard");
+  EXPECT_EQ(h.TakeShownInterstitial(), "TrisBoard_In");
 }
 
 TEST(HubFlow, AGamesEntryStoresItsNameSendsItsEventAndOpensWithTheOverlay) {
