@@ -90,10 +90,10 @@ engine::GameObject& MakeAdCountdownPopUp(engine::Scene& scene, engine::Transform
       ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
                     {.sprite = RoundedSprite(), .color = palette::kNavy, .raycast = false});
   engine::Text& text = ui::MakeText(scene, &card.transform(), "SecondsCountText", At::Fill(),
-                                    LabelLook("Ad break soon", 44));
+                                    LabelLook("Ad in 6s", 44));
   countdown.commercialAdPopUp = &popup;
   countdown.onSecondsText = [label = engine::Ref<engine::Text>(text)](const std::string& s) {
-    if (label) label->text = "Ad break in " + s;
+    if (label) label->text = "Ad in " + s;
   };
   popup.SetActive(false);
   return popup;

@@ -9,7 +9,6 @@
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
-#include "shell/room/countdown_popup.h"
 #include "shell/room/room.h"
 #include "toys/physics/catch/content/catch_look.h"
 #include "toys/physics/catch/fruit_catch.h"
@@ -172,7 +171,8 @@ void BuildFruitCatch(engine::Scene& s) {
     lives.HealthSprites.push_back(&heart);
   }
 
-  shell::room::MakeCountdownPopUp(s, &root, game.countdown);
+  shell::room::MakeAdCountdownPopUp(s, &root, game.countdown,
+                                    engine::ui::At::Top({0, -330}, {520, 120}));
   game.countdown.delayPopUpDisplay = kCountdownSeconds;
   game.countdown.resetTime = kCountdownSeconds;
 

@@ -6,7 +6,6 @@
 #include "engine/anim/animator.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/rigidbody.h"
-#include "shell/room/countdown_popup.h"
 #include "shell/room/room.h"
 #include "toys/physics/matchpair/game_match_manager.h"
 #include "toys/physics/matchpair/match_checker.h"
@@ -179,7 +178,8 @@ void BuildGameMatch(engine::Scene& s) {
   ui::MakeText(s, root, "Hint", At::Bottom({0, 110}, {860, 90}),
                {.text = "Drag two matching toys into the box", .size = 40, .bold = true,
                 .color = p::kInk});
-  shell::room::MakeCountdownPopUp(s, root, manager.countdown);
+  shell::room::MakeAdCountdownPopUp(s, root, manager.countdown,
+                                    engine::ui::At::Top({0, -330}, {520, 120}));
   manager.countdown.delayPopUpDisplay = kCountdownSeconds;
   manager.countdown.resetTime = kCountdownSeconds;
   BuildWinPanel(s, root, manager);

@@ -8,7 +8,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/particles.h"
 #include "engine/ui/build.h"
-#include "shell/room/ad_countdown_popup.h"
 #include "shell/room/look.h"
 #include "shell/room/room.h"
 #include "toys/physics/mathquiz/button_helper.h"

@@ -7,7 +7,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/build.h"
-#include "shell/room/ad_countdown_popup.h"
 #include "shell/room/look.h"
 #include "shell/room/room.h"
 #include "toys/physics/tictactoe/tris_board_setting.h"

@@ -116,7 +116,8 @@ TEST_F(TrisScene, TheAdWarningCardCountsTheLastSecondsBeforeTheGameplayInterstit
   ASSERT_NE(card, nullptr);
   h->Advance(setting->countdown.delayPopUpDisplay - 5);
   EXPECT_TRUE(card->activeSelf());
-  auto* seconds = card->transform().Find("SecondsCount")->gameObject().GetComponent<engine::Text>();
+  auto* seconds = card->GetComponentInChildren<engine::Text>(true);
+  ASSERT_NE(seconds, nullptr);
   EXPECT_EQ(seconds->text, "Ad in " + setting->countdown.secondsCountText);
   EXPECT_EQ(setting->countdown.secondsCountText, "5s");
 }
