@@ -8,7 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
-#include "shell/testing/app_scenes.h"
+#include "shell/testing/app_entries.h"
 #include "toys/tactile/popit/bubble_popit.h"
 #include "toys/tactile/popit/game_manager_popit.h"
 #include "toys/tactile/popit/popit_controller.h"
@@ -26,7 +26,7 @@ void Open(shell::testing::ShellHarness& h, const char* scene) {
 // A finger held on the sheet, moving back and forth across a row each frame;
 // the sheet is made whole whenever it is cleared.
 void BM_WrapFrameWithAFingerSliding(benchmark::State& state) {
-  shell::testing::ShellHarness h(shell::testing::AppScenesOptions());
+  shell::testing::ShellHarness h(shell::testing::AppEntryOptions());
   Open(h, "WrapBubble");
   toys::GestoreBubbleWrap* sheet = toys::GestoreBubbleWrap::Instance();
   engine::Camera* cam = engine::Camera::main();
@@ -48,7 +48,7 @@ BENCHMARK(BM_WrapFrameWithAFingerSliding)->Unit(benchmark::kMicrosecond);
 
 // The wrap with nobody touching it: the frame's floor.
 void BM_WrapFrameIdle(benchmark::State& state) {
-  shell::testing::ShellHarness h(shell::testing::AppScenesOptions());
+  shell::testing::ShellHarness h(shell::testing::AppEntryOptions());
   Open(h, "WrapBubble");
   for (auto _ : state) h.Frame();
 }
@@ -57,7 +57,7 @@ BENCHMARK(BM_WrapFrameIdle)->Unit(benchmark::kMicrosecond);
 // The pop-it's Animals set: the cat's 22 bubbles pressed at once, then
 // frames through the flip (grow, turn, shrink: 1.5 s) and its reset.
 void BM_PopItFrameThroughAFlip(benchmark::State& state) {
-  shell::testing::ShellHarness h(shell::testing::AppScenesOptions());
+  shell::testing::ShellHarness h(shell::testing::AppEntryOptions());
   Open(h, "PopItFidget");
   toys::GameManagerPopIt* manager = toys::GameManagerPopIt::Instance();
   manager->SelectShape("Cat");

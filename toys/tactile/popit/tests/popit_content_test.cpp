@@ -12,7 +12,7 @@
 #include "shell/ad_manager.h"
 #include "shell/data_controller.h"
 #include "shell/hub/scene_flow.h"
-#include "shell/testing/app_scenes.h"
+#include "shell/testing/app_entries.h"
 #include "toys/tactile/popit/bubble_popit.h"
 #include "toys/tactile/popit/content/popit_catalog.h"
 #include "toys/tactile/popit/content/popit_scene.h"
@@ -52,7 +52,7 @@ class PopItContent : public ::testing::Test {
   }
 
   std::unique_ptr<shell::testing::ShellHarness> h =
-      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppScenesOptions());
+      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppEntryOptions());
   GameManagerPopIt* manager = nullptr;
 };
 

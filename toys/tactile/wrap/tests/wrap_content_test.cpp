@@ -9,7 +9,7 @@
 #include "shell/ad_manager.h"
 #include "shell/data_controller.h"
 #include "shell/hub/scene_flow.h"
-#include "shell/testing/app_scenes.h"
+#include "shell/testing/app_entries.h"
 #include "toys/tactile/wrap/bubble_wrap.h"
 #include "toys/tactile/wrap/content/wrap_scene.h"
 #include "toys/tactile/wrap/content/wrap_world.h"
@@ -41,7 +41,7 @@ class WrapContent : public ::testing::Test {
   }
 
   std::unique_ptr<shell::testing::ShellHarness> h =
-      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppScenesOptions());
+      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppEntryOptions());
   GestoreBubbleWrap* sheet = nullptr;
 };
 
