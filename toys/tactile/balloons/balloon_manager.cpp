@@ -27,7 +27,8 @@ constexpr float kPoppedLifetime = 2;
 void PlayRandomClip(GameObject& go, const std::vector<engine::AudioClipPtr>& clips) {
   auto* source = go.GetComponent<engine::AudioSource>();
   if (!source || clips.empty()) return;
-  const engine::AudioClipPtr& clip = clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
+  const engine::AudioClipPtr& clip =
+      clips[engine::Random::Range(0, static_cast<int>(clips.size()))];
   if (clip) source->PlayOneShot(clip);
 }
 

@@ -112,8 +112,8 @@ class BulbScript : public engine::Behaviour, public engine::IPointerDownHandler 
     engine::Vector2 uplift;
   };
   static ExplosionForces ExplosionForcesAt(engine::Vector3 bodyPosition, float explosionForce,
-                                           engine::Vector3 explosionPosition,
-                                           float explosionRadius, float upliftModifier);
+                                           engine::Vector3 explosionPosition, float explosionRadius,
+                                           float upliftModifier);
   static void AddExplosionForce(engine::Rigidbody2D& body, float explosionForce,
                                 engine::Vector3 explosionPosition, float explosionRadius,
                                 float upliftModifier);

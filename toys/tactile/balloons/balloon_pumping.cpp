@@ -101,8 +101,7 @@ void balloonPumping::fillTheBalloon(GameObject* obj) {
   }
   int b = _balloonIndex;
   GameObject* balloon = At(balloons, b);
-  if (balloon && b < static_cast<int>(burstScale.size()) &&
-      b < static_cast<int>(growStep.size())) {
+  if (balloon && b < static_cast<int>(burstScale.size()) && b < static_cast<int>(growStep.size())) {
     engine::Transform& t = balloon->transform();
     engine::Vector3 s = t.localScale();
     if (s.x < burstScale[b]) {

@@ -55,8 +55,8 @@ void gravityscale::Start() {
   engine::Physics::SetGravity({0, gravityValue, 0});
   if (plane && plane->transform().childCount() > 0) {
     GameObject& first = plane->transform().GetChild(0)->gameObject();
-    no = indexno = first.transform().childCount() == kCucumberSlices ? kCucumberSlices - 1
-                                                                      : kCarrotFirstCut;
+    no = indexno =
+        first.transform().childCount() == kCucumberSlices ? kCucumberSlices - 1 : kCarrotFirstCut;
     carr = &first;
   }
   BoundIndices();
@@ -93,7 +93,8 @@ void gravityscale::startCuttingFun() {
       body.AddForce(pushes[randomno], engine::ForceMode::Impulse);
     }
     --no;
-    Invoke("plane_pos", [this] { plane_pos(); }, kNextStep);
+    Invoke(
+        "plane_pos", [this] { plane_pos(); }, kNextStep);
   }
   if (!engine::Prefs::HasKey(kTutorialKey)) {
     if (index > kTutorialPresses - 1) {
@@ -112,7 +113,8 @@ void gravityscale::MoveBoard(int position) {
 void gravityscale::plane_pos() {
   if (indexno < 2) {
     check = false;
-    Invoke("delay", [this] { delay(); }, kToNextVegetable);
+    Invoke(
+        "delay", [this] { delay(); }, kToNextVegetable);
     return;
   }
   MoveBoard(indexno);
@@ -135,7 +137,8 @@ void gravityscale::delay() {
     carr = fresh;
     BoundIndices();
   }
-  Invoke("checktrue", [this] { checktrue(); }, kToCutting);
+  Invoke(
+      "checktrue", [this] { checktrue(); }, kToCutting);
 }
 
 void gravityscale::checktrue() { check = true; }

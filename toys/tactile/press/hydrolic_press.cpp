@@ -124,7 +124,8 @@ GameObject* ParallexingScript::AddFruit() {
   if (!fruits.empty())
     at = parent.InverseTransformPoint(fruits.back()->transform().position());
   else
-    engine::Log::Error("ParallexingScript: no fruit left in the line; the new one starts at its origin");
+    engine::Log::Error(
+        "ParallexingScript: no fruit left in the line; the new one starts at its origin");
   const engine::Prefab& prefab =
       fruitPrefabs[engine::Random::Range(0, static_cast<int>(fruitPrefabs.size()))];
   GameObject& unit = engine::Instantiate(prefab, &parent);

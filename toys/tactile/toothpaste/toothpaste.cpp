@@ -37,16 +37,17 @@ void Toothpaste::Start() {
   float sectors = static_cast<float>(settori.size());
   pastaDentro = settori.empty() ? 0.f : settori[0] * sectors;
   if (pastaDentro <= kLeftAtEnd) {
-    engine::Log::Errorf("Toothpaste: a full tube would hold ", pastaDentro,
-                        " of paste; taking ", kFull, " a sector");
+    engine::Log::Errorf("Toothpaste: a full tube would hold ", pastaDentro, " of paste; taking ",
+                        kFull, " a sector");
     pastaDentro = kFull * sectors;
   }
   if (!mesh.empty()) _deformablemesh = mesh[0];
   if (!_deformablemesh || !_deformablemesh->sharedMesh()) {
     engine::Log::Error("Toothpaste: no tube mesh to squeeze");
   } else if (_deformablemesh->sharedMesh()->blendShapeCount() < static_cast<int>(settori.size())) {
-    engine::Log::Errorf("Toothpaste: the tube has ", _deformablemesh->sharedMesh()->blendShapeCount(),
-                        " blend shapes for ", settori.size(), " sectors");
+    engine::Log::Errorf("Toothpaste: the tube has ",
+                        _deformablemesh->sharedMesh()->blendShapeCount(), " blend shapes for ",
+                        settori.size(), " sectors");
   }
   if (telecamera) home_x_ = telecamera->position().x;
 }
@@ -118,7 +119,8 @@ void Toothpaste::Suona() {
   if (suoni.empty()) return;
   GestoreSuoni* sounds = GestoreSuoni::Instance();
   if (!sounds) return;
-  const engine::AudioClipPtr& clip = suoni[engine::Random::Range(0, static_cast<int>(suoni.size()))];
+  const engine::AudioClipPtr& clip =
+      suoni[engine::Random::Range(0, static_cast<int>(suoni.size()))];
   sounds->Play(clip, 1, 0.1f, 0.3f, 0, true);
 }
 

@@ -36,7 +36,9 @@ TEST(BulbExplosion, ThePushWeakensWithDistanceAndPullsInwardsBeyondTheRadius) {
       {"far beyond: inwards, stronger", {0, 4, 0}, {0, -300}},
       {"at the point: no push", {0, 0, 0}, {0, 0}},
       {"in depth only: no push in the plane", {0, 0, 1}, {0, 0}},
-      {"depth counts in the distance", {0, 1, 1}, {0, 300 * (1 - std::sqrt(2.f) / 2) / std::sqrt(2.f)}},
+      {"depth counts in the distance",
+       {0, 1, 1},
+       {0, 300 * (1 - std::sqrt(2.f) / 2) / std::sqrt(2.f)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -67,9 +67,11 @@ inline engine::Prefab BulbTemplate() {
             go.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
             auto& bulb = go.AddComponent<BulbScript>();
             bulb.PopClips = {Clip("smash")};
-            const engine::Vector3 offsets[] = {{-0.2f, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}, {0, -0.2f, 0}};
+            const engine::Vector3 offsets[] = {
+                {-0.2f, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}, {0, -0.2f, 0}};
             for (int i = 0; i < 4; ++i) {
-              engine::GameObject& shard = scene.Create("Shard" + std::to_string(i), &go.transform());
+              engine::GameObject& shard =
+                  scene.Create("Shard" + std::to_string(i), &go.transform());
               shard.transform().SetLocalPosition(offsets[i]);
               shard.AddComponent<engine::SpriteRenderer>().SetSprite(Dot("shard", 20, 20));
               shard.AddComponent<engine::BoxCollider2D>().SetSize({0.1f, 0.1f});

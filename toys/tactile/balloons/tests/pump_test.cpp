@@ -30,8 +30,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr float kLimit[] = {0.3f, 0.15f, 0.13f, 0.17f, 0.11f, 0.1040807f, 0.1045771f, 0.1419134f,
-                            0.1338913f};
+constexpr float kLimit[] = {0.3f,       0.15f,      0.13f,      0.17f,     0.11f,
+                            0.1040807f, 0.1045771f, 0.1419134f, 0.1338913f};
 constexpr float kStep[] = {0.07f, 0.025f, 0.025f, 0.025f, 0.025f, 0.025f, 0.025f, 0.025f, 0.025f};
 constexpr float kDepth = 0.8f;
 
@@ -138,9 +138,9 @@ TEST_F(PumpTest, APressGrowsTheBalloonBelowItsLimitAndBurstsItAtOrAboveIt) {
     float x;
     bool bursts;
   } cases[] = {
-      {0, 0.23f, false},   {0, 0.2999f, false},      {0, 0.30f, true},        {0, 0.35f, true},
-      {1, 0.149f, false},  {1, 0.15f, true},         {5, 0.1040f, false},     {5, 0.1040807f, true},
-      {8, 0.13f, false},   {8, 0.1338913f, true},    {6, 0.1045771f, true},   {7, 0.12f, false},
+      {0, 0.23f, false},  {0, 0.2999f, false},   {0, 0.30f, true},      {0, 0.35f, true},
+      {1, 0.149f, false}, {1, 0.15f, true},      {5, 0.1040f, false},   {5, 0.1040807f, true},
+      {8, 0.13f, false},  {8, 0.1338913f, true}, {6, 0.1045771f, true}, {7, 0.12f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.x));

@@ -60,14 +60,11 @@ TEST_F(SpawnerTest, TheRateSliderSetsTheIntervalAndThePercentageBelowAHundred) {
     float val;
     const char* text;  // as shown after the frame
   } cases[] = {
-      {0, 2.03f, "1 %"},
-      {48, 1.55f, "25 %"},
-      {196, 0.07f, "99 %"},
-      {198, 0.05f, "99 %"},   // exactly 100 %: the text keeps its last value
-      {300, -0.97f, "99 %"},  // above: the same
-      {96, 1.07f, "49 %"},
-      {7, 1.96f, "4 %"},  // 4.5 rounds to the even 4
-      {9, 1.94f, "6 %"},  // 5.5 rounds to 6
+      {0, 2.03f, "1 %"},     {48, 1.55f, "25 %"},
+      {196, 0.07f, "99 %"},  {198, 0.05f, "99 %"},  // exactly 100 %: the text keeps its last value
+      {300, -0.97f, "99 %"},                        // above: the same
+      {96, 1.07f, "49 %"},   {7, 1.96f, "4 %"},     // 4.5 rounds to the even 4
+      {9, 1.94f, "6 %"},                            // 5.5 rounds to 6
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slider);
@@ -219,8 +216,8 @@ TEST_F(SpawnerTest, TheLiveCountStaysBoundedAtTheSlidersExtremes) {
     float frequency, speed;
     bool bulbs;
   } cases[] = {
-      {"BalloonPop", 196, 0, false},  {"BalloonPop", 196, 1000, false},
-      {"BalloonPop", 0, 0, false},    {"WoodSmasher", 196, 0, false},
+      {"BalloonPop", 196, 0, false},      {"BalloonPop", 196, 1000, false},
+      {"BalloonPop", 0, 0, false},        {"WoodSmasher", 196, 0, false},
       {"BrickBreaker", 196, 1000, false}, {"BulbSmash", 196, 0, true},
       {"BulbSmash", 196, 30, true},
   };

@@ -130,7 +130,8 @@ TEST(ToothpasteFlow, ASqueezeMovesPasteTowardsTheNozzleAndOut) {
     paste->settori = c.sectors;
     paste->PremiTubo(c.held);
     ASSERT_EQ(paste->settori.size(), c.after.size());
-    for (size_t i = 0; i < c.after.size(); ++i) EXPECT_NEAR(paste->settori[i], c.after[i], 1e-4f) << i;
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_NEAR(paste->settori[i], c.after[i], 1e-4f) << i;
     EXPECT_NEAR(paste->pastaUscita, c.out, 1e-4f);
   }
 }
