@@ -99,7 +99,7 @@ shell::EntryScene PumpEntry() {
   shell::EntryScene e;
   e.name = "BalloonPumping";
   e.recipe = BuildPumpFixture;
-  e.toy = true;
+  e.tab = shell::Tab::Toys;
   return e;
 }
 

@@ -265,7 +265,7 @@ TEST_F(CutterTest, TheSceneSetsItsGravityWhenItStarts) {
 shell::hubtest::HubOptions CutterHub() {
   shell::EntryScene e;
   e.name = "CutterVegetable";
-  e.toy = true;
+  e.tab = shell::Tab::Toys;
   e.recipe = [](engine::Scene& scene) { BuildCutter(scene); };
   shell::hubtest::HubOptions o;
   o.entries = {e};

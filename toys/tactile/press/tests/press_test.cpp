@@ -364,7 +364,7 @@ TEST(PressInTheApp, TheTimedCountdownAndTheBackKey) {
   shell::hubtest::HubOptions o;
   shell::EntryScene e;
   e.name = "HydrolicPress";
-  e.toy = true;
+  e.tab = shell::Tab::Toys;
   e.recipe = [](engine::Scene& scene) {
     PressScene s = BuildPress(scene, 0.5f);
     s.press->adCountdown.delayPopUpDisplay = 7;

@@ -242,7 +242,7 @@ TEST_F(ToothpasteTest, TheSqueezeSoundWaitsForTheLastOne) {
 shell::hubtest::HubOptions TubeHub() {
   shell::EntryScene e;
   e.name = "ToothPaste";
-  e.toy = true;
+  e.tab = shell::Tab::Toys;
   e.recipe = [](engine::Scene& scene) { BuildTube(scene, {100, 100, 100}); };
   shell::hubtest::HubOptions o;
   o.entries = {e};
