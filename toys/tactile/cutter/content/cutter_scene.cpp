@@ -101,7 +101,7 @@ GameObject& BuildKnife(engine::Scene& scene) {
   GameObject& knife = scene.Create("Knife");
   knife.transform().SetPosition({kKnifeX, 1.9f, 0});
   // A cleaver: its edge at the bottom, on the cut's line; the handle to the right.
-  kit::Solid(scene, PrimitiveType::Cube, "Blade", {0.80f, 0.83f, 0.88f, 1}, {-0.1f, 0, -0.6f},
+  kit::Solid(scene, PrimitiveType::Cube, "Blade", {0.55f, 0.60f, 0.68f, 1}, {-0.1f, 0, -0.6f},
              {1.1f, 1.2f, 0.06f}, &knife.transform());
   kit::Solid(scene, PrimitiveType::Cube, "Edge", {0.95f, 0.96f, 0.98f, 1}, {-0.1f, -0.55f, -0.64f},
              {1.1f, 0.1f, 0.02f}, &knife.transform());
