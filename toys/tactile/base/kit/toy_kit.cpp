@@ -88,9 +88,10 @@ engine::Slider& MakeTrackSlider(engine::Scene& scene, engine::Transform* root,
                              {.sprite = shell::room::RoundedSprite(), .color = color,
                               .raycast = false});
   GameObject& handle_area = ui::MakeRect(scene, &go.transform(), "HandleArea", At::Fill());
+  // The handle spans the track's height (the slider anchors it so) and a bit more.
   float knob = at.size.y * 1.6f;
   auto& handle = ui::MakeImage(
-      scene, &handle_area.transform(), "Handle", At::Centre({0, 0}, {knob, knob}),
+      scene, &handle_area.transform(), "Handle", At::Centre({0, 0}, {knob, knob - at.size.y}),
       {.sprite = Shape("toykit-knob", engine::SpriteRecipe::Shape::Circle, 128, 128, p::kPaper,
                        true)});
   auto& slider = go.AddComponent<engine::Slider>();
