@@ -160,7 +160,7 @@ void BuildControls(engine::Scene& scene, gravityscale& cutter) {
 void BuildCutterVegetable(engine::Scene& scene) {
   engine::Camera& cam = kit::MakeWorldCamera(scene, 6.5f, {0.95f, 0.92f, 0.86f, 1});
   // Seen from the front, a little towards the knife's side.
-  cam.transform().SetPosition({-0.6f, 1.8f, -10});
+  cam.transform().SetPosition({-0.6f, -0.4f, -10});
 
   GameObject& plane = scene.Create("Plane");
   std::vector<Vector3> cucumber = Places(kCucumberSlices, kCucumberAt.x);
