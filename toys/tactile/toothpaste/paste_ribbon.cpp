@@ -50,12 +50,11 @@ engine::MeshPtr PasteRibbon::Strip(const std::vector<Vector3>& path, float share
   }
   for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) {
     int a = 3 * i, b = 3 * (i + 1);
+    // The strip's left edge is vertex 0 of each point, so one winding faces -z
+    // (the camera) all along, however the path turns.
     for (int k = 0; k < 2; ++k) {
-      // Both windings, so the strip shows whichever way the path turns.
       mesh->triangles.insert(mesh->triangles.end(), {a + k, b + k, a + k + 1});
       mesh->triangles.insert(mesh->triangles.end(), {a + k + 1, b + k, b + k + 1});
-      mesh->triangles.insert(mesh->triangles.end(), {a + k, a + k + 1, b + k});
-      mesh->triangles.insert(mesh->triangles.end(), {a + k + 1, b + k + 1, b + k});
     }
   }
   mesh->RecalculateNormals();

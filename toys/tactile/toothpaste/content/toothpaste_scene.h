@@ -9,8 +9,8 @@ inline constexpr const char* kSceneName = "ToothPaste";
 void BuildToothPaste(engine::Scene& scene);
 
 // The paste's and the shadow's shaders (each reads its cut-off).
-inline constexpr const char* kPasteShader = "Unlit/ToothpasteCutOff";
-inline constexpr const char* kShadowShader = "Unlit/ToothpasteShadowCutoff";
+inline constexpr const char* kPasteShader = "Toys/ToothpasteCutOff";
+inline constexpr const char* kShadowShader = "Toys/ToothpasteShadowCutoff";
 
 // Authored values the content tests read.
 inline constexpr int kSectors = 6;
