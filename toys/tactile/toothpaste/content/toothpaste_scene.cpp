@@ -150,6 +150,7 @@ void BuildPaste(engine::Scene& scene, Toothpaste& paste) {
   paste.materialeOmbra = engine::Material::Make(kShadowShader);
   paste.materialeOmbra->SetName("PasteShadow");
   paste.materialeOmbra->SetColor({0.1f, 0.15f, 0.25f, 0.28f});
+  paste.materialeOmbra->renderQueue = 3000;  // drawn see-through
   struct Ribbon {
     const char* name;
     engine::MaterialPtr material;
