@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -119,25 +120,47 @@ engine::Prefab BalloonTemplate(int colour) {
           }};
 }
 
+// A slab of the falling toys (a brick or a plank): a rounded outlined
+// block of `size` with its burst colour and crack sounds; `marks` draws its
+// surface.
+struct Slab {
+  const char* name;
+  Vector2 size;
+  float corner, outline_width;
+  Color outline, burst;
+  const char* clips;
+  float pitch;
+};
+
+GameObject& MakeSlab(engine::Scene& scene, engine::Transform* parent, const Slab& slab, Color c,
+                     int colour) {
+  engine::SpriteRecipe r = ui::Recipe(SpriteRecipe::Shape::RoundedRect,
+                                      static_cast<int>(slab.size.x), static_cast<int>(slab.size.y), c);
+  r.corner_radius = slab.corner;
+  r.outline = slab.outline;
+  r.outline_width = slab.outline_width;
+  return MakePoppable(
+      scene, parent, slab.name, slab.size,
+      shell::room::ShapeSprite(std::string("pop-") + slab.name + "-" + std::to_string(colour), r),
+      slab.burst, CrackClips(slab.clips, slab.pitch));
+}
+
+constexpr Slab kBrick{"Brick", kBrickSize, 14, 6, {0.35f, 0.14f, 0.10f, 1},
+                      {0.85f, 0.55f, 0.40f, 1}, "brick-crack", 0.55f};
+constexpr Slab kPlank{"Plank", kPlankSize, 20, 5, {0.36f, 0.23f, 0.12f, 1},
+                      {0.95f, 0.80f, 0.55f, 1}, "wood-crack", 0.7f};
+
 engine::Prefab BrickTemplate(int colour) {
   return {"Brick" + std::to_string(colour),
           [colour](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
-            Color c = kBrickColours[colour];
-            engine::SpriteRecipe r = ui::Recipe(SpriteRecipe::Shape::RoundedRect, 250, 115, c);
-            r.corner_radius = 14;
-            r.outline = {0.35f, 0.14f, 0.10f, 1};
-            r.outline_width = 6;
-            GameObject& go = MakePoppable(
-                scene, parent, "Brick", kBrickSize,
-                shell::room::ShapeSprite("pop-brick-" + std::to_string(colour), r),
-                {0.85f, 0.55f, 0.40f, 1}, CrackClips("brick-crack", 0.55f));
+            GameObject& go = MakeSlab(scene, parent, kBrick, kBrickColours[colour], colour);
             // Mortar lines.
-            ui::MakeImage(scene, &go.transform(), "Mortar", At::Centre({0, 0}, {226, 6}),
-                          {.color = {0.93f, 0.86f, 0.78f, 0.7f}, .raycast = false});
-            ui::MakeImage(scene, &go.transform(), "MortarUp", At::Centre({-40, 28}, {6, 50}),
-                          {.color = {0.93f, 0.86f, 0.78f, 0.7f}, .raycast = false});
-            ui::MakeImage(scene, &go.transform(), "MortarDown", At::Centre({50, -28}, {6, 50}),
-                          {.color = {0.93f, 0.86f, 0.78f, 0.7f}, .raycast = false});
+            const Color mortar{0.93f, 0.86f, 0.78f, 0.7f};
+            const std::pair<Vector2, Vector2> lines[] = {
+                {{0, 0}, {226, 6}}, {{-40, 28}, {6, 50}}, {{50, -28}, {6, 50}}};
+            for (const auto& [at, size] : lines)
+              ui::MakeImage(scene, &go.transform(), "Mortar", At::Centre(at, size),
+                            {.color = mortar, .raycast = false});
             return go;
           }};
 }
@@ -145,16 +168,8 @@ engine::Prefab BrickTemplate(int colour) {
 engine::Prefab PlankTemplate(int colour) {
   return {"Plank" + std::to_string(colour),
           [colour](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
-            Color c = kWoodColours[colour];
-            engine::SpriteRecipe r = ui::Recipe(SpriteRecipe::Shape::RoundedRect, 320, 96, c);
-            r.corner_radius = 20;
-            r.outline = {0.36f, 0.23f, 0.12f, 1};
-            r.outline_width = 5;
-            GameObject& go = MakePoppable(
-                scene, parent, "Plank", kPlankSize,
-                shell::room::ShapeSprite("pop-plank-" + std::to_string(colour), r),
-                {0.95f, 0.80f, 0.55f, 1}, CrackClips("wood-crack", 0.7f));
-            // Grain and two knots.
+            GameObject& go = MakeSlab(scene, parent, kPlank, kWoodColours[colour], colour);
+            // Grain and a knot.
             for (int i = 0; i < 2; ++i)
               ui::MakeImage(scene, &go.transform(), "Grain", At::Centre({0, -16.f + 32 * i}, {270, 5}),
                             {.color = {0.36f, 0.23f, 0.12f, 0.35f}, .raycast = false});

@@ -147,15 +147,9 @@ engine::AnimatorControllerPtr BobController() {
 void BuildControls(engine::Scene& scene, balloonPumping& pump) {
   GameObject& canvas = ui::MakeCanvas(scene, "Canvas", 5);
   engine::Transform* root = &canvas.transform();
-  engine::Button& button = ui::MakeButton(
-      scene, root, "PumpButton", At::Bottom({330, 300}, {260, 260}),
-      {.face = {.sprite = kit::Shape("pump-button", SpriteRecipe::Shape::Circle, 256, 256,
-                                     p::kGreen, true)},
-       .label = ui::TextStyle{.text = "PUMP", .size = 56, .bold = true, .color = p::kPaper},
-       .shadow = ui::ShadowStyle{
-           .sprite = kit::Shape("pump-button-shadow", SpriteRecipe::Shape::Circle, 256, 256,
-                                {1, 1, 1, 1}),
-           .color = p::kShadow}});
+  engine::Button& button =
+      ui::MakeButton(scene, root, "PumpButton", At::Bottom({330, 300}, {260, 260}),
+                     kit::RoundButtonLook("pump-button", p::kGreen, "PUMP", 56));
   GameObject& button_go = button.gameObject();
   auto& animator = button_go.AddComponent<engine::Animator>(PressController());
   animator.SetEnabled(false);
@@ -195,19 +189,8 @@ void BuildControls(engine::Scene& scene, balloonPumping& pump) {
   }
 
   // The tutorial hand points at the pump button.
-  GameObject& hand = ui::MakeRect(scene, root, "TutorialHand", At::Bottom({330, 560}, {120, 150}));
-  ui::MakeImage(scene, &hand.transform(), "Finger", At::Bottom({0, 0}, {60, 90}),
-                {.sprite = kit::Shape("hand-finger", SpriteRecipe::Shape::Triangle, 60, 90,
-                                      {1, 0.86f, 0.72f, 1}),
-                 .raycast = false})
-      .rectTransform()
-      ->SetLocalEulerAngles({0, 0, 180});
-  ui::MakeImage(scene, &hand.transform(), "Palm", At::Top({0, 0}, {110, 90}),
-                {.sprite = kit::Shape("hand-palm", SpriteRecipe::Shape::RoundedRect, 110, 90,
-                                      {1, 0.86f, 0.72f, 1}, false, 30),
-                 .raycast = false});
+  GameObject& hand = kit::MakeTutorialHand(scene, root, At::Bottom({330, 560}, {120, 150}));
   hand.AddComponent<engine::Animator>(BobController());
-  hand.SetActive(false);
   pump.tutorialHand = &hand;
   kit::MakeAdPopUp(scene, root, pump.adCountdown);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "shell/hub/entry_scenes.h"
 #include "shell/hub/tests/hub_test_util.h"
+#include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/balloons/balloon_manager.h"
 #include "toys/tactile/balloons/balloon_pumping.h"
 #include "toys/tactile/balloons/content/balloons_scenes.h"
@@ -20,11 +21,7 @@ namespace {
 
 using engine::GameObject;
 
-shell::hubtest::HubOptions RegisteredHub() {
-  shell::hubtest::HubOptions o;
-  o.entries = shell::EntryScenes::Registered();
-  return o;
-}
+using kit::testing::RegisteredHub;
 
 TEST(BalloonRooms, EveryEntryIsAToyAndBrickBreakerIsOnTheToysTab) {
   for (const char* name : {content::kBalloonPop, content::kBulbSmash, content::kBrickBreaker,

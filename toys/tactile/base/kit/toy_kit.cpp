@@ -77,6 +77,32 @@ GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
   return popup;
 }
 
+ui::ButtonStyle RoundButtonLook(const std::string& name, Color color, const std::string& label,
+                                int text_size) {
+  using Shape = engine::SpriteRecipe::Shape;
+  return {.face = {.sprite = kit::Shape(name, Shape::Circle, 256, 256, color, true)},
+          .label = ui::TextStyle{.text = label, .size = text_size, .bold = true, .color = p::kPaper},
+          .shadow = ui::ShadowStyle{.sprite = kit::Shape("toykit-round-shadow", Shape::Circle, 256,
+                                                         256, Color::White()),
+                                    .color = p::kShadow}};
+}
+
+GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* root, const At& at) {
+  using Shape = engine::SpriteRecipe::Shape;
+  constexpr Color kSkin{1, 0.86f, 0.72f, 1};
+  GameObject& hand = ui::MakeRect(scene, root, "TutorialHand", at);
+  ui::MakeImage(scene, &hand.transform(), "Finger", At::Bottom({0, 0}, {60, 90}),
+                {.sprite = kit::Shape("hand-finger", Shape::Triangle, 60, 90, kSkin),
+                 .raycast = false})
+      .rectTransform()
+      ->SetLocalEulerAngles({0, 0, 180});
+  ui::MakeImage(scene, &hand.transform(), "Palm", At::Top({0, 0}, {110, 90}),
+                {.sprite = kit::Shape("hand-palm", Shape::RoundedRect, 110, 90, kSkin, false, 30),
+                 .raycast = false});
+  hand.SetActive(false);
+  return hand;
+}
+
 engine::Slider& MakeTrackSlider(engine::Scene& scene, engine::Transform* root,
                                 const std::string& name, const At& at, Color color, float min,
                                 float max, float value) {

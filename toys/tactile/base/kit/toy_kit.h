@@ -37,6 +37,16 @@ engine::GameObject& MakeToyCanvas(engine::Scene& scene, const std::string& name,
 engine::GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
                                 shell::GameplayAdCountdown& countdown);
 
+// A round, shaded button of `color` with a bold label and a round shadow
+// (`name` names its sprites).
+engine::ui::ButtonStyle RoundButtonLook(const std::string& name, engine::Color color,
+                                        const std::string& label, int text_size);
+
+// The tutorial's pointing hand at `at` (a finger pointing down under a palm),
+// hidden until the toy shows it.
+engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* root,
+                                     const engine::ui::At& at);
+
 // A horizontal slider: a track, a fill of `color` and a round handle.
 engine::Slider& MakeTrackSlider(engine::Scene& scene, engine::Transform* root,
                                 const std::string& name, const engine::ui::At& at,

@@ -24,7 +24,6 @@ namespace p = shell::room::palette;
 using engine::Color;
 using engine::GameObject;
 using engine::PrimitiveType;
-using engine::SpriteRecipe;
 using engine::Vector3;
 using ui::At;
 
@@ -128,27 +127,9 @@ void BuildControls(engine::Scene& scene, gravityscale& cutter) {
   GameObject& canvas = ui::MakeCanvas(scene, "Canvas", 5);
   engine::Transform* root = &canvas.transform();
   ui::MakeButton(scene, root, "CutButton", At::Bottom({0, 170}, {340, 340}),
-                 {.face = {.sprite = kit::Shape("cut-button", SpriteRecipe::Shape::Circle, 256, 256,
-                                                p::kBlue, true)},
-                  .label = ui::TextStyle{.text = "CUT", .size = 72, .bold = true,
-                                         .color = p::kPaper},
-                  .shadow = ui::ShadowStyle{.sprite = kit::Shape("cut-button-shadow",
-                                                                 SpriteRecipe::Shape::Circle, 256,
-                                                                 256, {1, 1, 1, 1}),
-                                            .color = p::kShadow}})
+                 kit::RoundButtonLook("cut-button", p::kBlue, "CUT", 72))
       .onClick.Bind(cutter, &gravityscale::startCuttingFun, "gravityscale.startCuttingFun");
-  GameObject& hand = ui::MakeRect(scene, root, "TutorialHand", At::Bottom({0, 530}, {120, 150}));
-  ui::MakeImage(scene, &hand.transform(), "Finger", At::Bottom({0, 0}, {60, 90}),
-                {.sprite = kit::Shape("hand-finger", SpriteRecipe::Shape::Triangle, 60, 90,
-                                      {1, 0.86f, 0.72f, 1}),
-                 .raycast = false})
-      .rectTransform()
-      ->SetLocalEulerAngles({0, 0, 180});
-  ui::MakeImage(scene, &hand.transform(), "Palm", At::Top({0, 0}, {110, 90}),
-                {.sprite = kit::Shape("hand-palm", SpriteRecipe::Shape::RoundedRect, 110, 90,
-                                      {1, 0.86f, 0.72f, 1}, false, 30),
-                 .raycast = false});
-  hand.SetActive(false);
+  GameObject& hand = kit::MakeTutorialHand(scene, root, At::Bottom({0, 530}, {120, 150}));
   cutter.tutorialHand = &hand;
   cutter.adCountdown.delayPopUpDisplay = 5;
   cutter.adCountdown.resetTime = 5;

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "shell/hub/entry_scenes.h"
-#include "shell/hub/tests/hub_test_util.h"
+#include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/cutter/content/cutter_scene.h"
 #include "toys/tactile/cutter/gravityscale.h"
 
@@ -16,11 +15,8 @@ namespace {
 using engine::GameObject;
 
 TEST(CutterContent, EveryVegetableMeetsTheTagAndTheSliceRuleAndTheTablesFit) {
-  shell::hubtest::HubOptions o;
-  o.entries = shell::EntryScenes::Registered();
-  shell::hubtest::HubHarness hub{o};
-  hub.BootToHub();
-  hub.OpenEntry(content::kSceneName);
+  auto room = kit::testing::OpenRoom(content::kSceneName);
+  shell::hubtest::HubHarness& hub = *room;
   gravityscale* g = engine::FindObjectOfType<gravityscale>();
   ASSERT_NE(g, nullptr);
   ASSERT_FALSE(g->carrotprefab.empty());

@@ -254,15 +254,9 @@ void BuildLine(engine::Scene& scene) {
 void BuildControls(engine::Scene& scene, hydrolicPress& press) {
   GameObject& canvas = ui::MakeCanvas(scene, "Canvas", 5);
   engine::Transform* root = &canvas.transform();
-  engine::Button& button = ui::MakeButton(
-      scene, root, "PressButton", At::Bottom({0, 170}, {340, 340}),
-      {.face = {.sprite = kit::Shape("press-button", SpriteRecipe::Shape::Circle, 256, 256,
-                                     p::kCoral, true)},
-       .label = ui::TextStyle{.text = "PRESS", .size = 64, .bold = true, .color = p::kPaper},
-       .shadow = ui::ShadowStyle{.sprite = kit::Shape("press-button-shadow",
-                                                      SpriteRecipe::Shape::Circle, 256, 256,
-                                                      {1, 1, 1, 1}),
-                                 .color = p::kShadow}});
+  engine::Button& button =
+      ui::MakeButton(scene, root, "PressButton", At::Bottom({0, 170}, {340, 340}),
+                     kit::RoundButtonLook("press-button", p::kCoral, "PRESS", 64));
   button.onClick.Bind(
       button,
       [](engine::Button& b) {

@@ -10,8 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
-#include "shell/hub/entry_scenes.h"
-#include "shell/hub/tests/hub_test_util.h"
+#include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/press/content/press_scene.h"
 #include "toys/tactile/press/hydrolic_press.h"
 
@@ -23,11 +22,7 @@ using engine::GameObject;
 class PressContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::hubtest::HubOptions o;
-    o.entries = shell::EntryScenes::Registered();
-    hub = std::make_unique<shell::hubtest::HubHarness>(o);
-    hub->BootToHub();
-    hub->OpenEntry(content::kSceneName);
+    hub = kit::testing::OpenRoom(content::kSceneName);
     line = ParallexingScript::instance.get();
     ASSERT_NE(line, nullptr);
     ASSERT_NE(hydrolicPress::instance.get(), nullptr);

@@ -8,8 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "shell/hub/entry_scenes.h"
-#include "shell/hub/tests/hub_test_util.h"
+#include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/toothpaste/content/toothpaste_scene.h"
 #include "toys/tactile/toothpaste/paste_ribbon.h"
 #include "toys/tactile/toothpaste/toothpaste.h"
@@ -22,11 +21,7 @@ using engine::GameObject;
 class ToothpasteContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    shell::hubtest::HubOptions o;
-    o.entries = shell::EntryScenes::Registered();
-    hub = std::make_unique<shell::hubtest::HubHarness>(o);
-    hub->BootToHub();
-    hub->OpenEntry(content::kSceneName);
+    hub = kit::testing::OpenRoom(content::kSceneName);
     paste = Toothpaste::Instance.get();
     ASSERT_NE(paste, nullptr);
   }
