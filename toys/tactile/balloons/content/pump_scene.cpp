@@ -116,7 +116,7 @@ void BuildPump(engine::Scene& scene) {
         {0, -5.3f, 0}, 2);
   place("PumpBand", sprite("pump-band", SpriteRecipe::Shape::Rect, 220, 26, {1, 1, 1, 0.8f}),
         {0, -5.0f, 0}, 3);
-  place("PumpFoot", sprite("pump-foot", SpriteRecipe::Shape::RoundedRect, 420, 50,
+  place("PumpFoot", sprite("pump-foot", SpriteRecipe::Shape::RoundedRect, 300, 50,
                            {0.30f, 0.32f, 0.38f, 1}, 20),
         {0, -6.6f, 0}, 2);
 }
@@ -148,7 +148,7 @@ void BuildControls(engine::Scene& scene, balloonPumping& pump) {
   GameObject& canvas = ui::MakeCanvas(scene, "Canvas", 5);
   engine::Transform* root = &canvas.transform();
   engine::Button& button =
-      ui::MakeButton(scene, root, "PumpButton", At::Bottom({330, 300}, {260, 260}),
+      ui::MakeButton(scene, root, "PumpButton", At::Bottom({360, 300}, {260, 260}),
                      kit::RoundButtonLook("pump-button", p::kGreen, "PUMP", 56));
   GameObject& button_go = button.gameObject();
   auto& animator = button_go.AddComponent<engine::Animator>(PressController());
@@ -189,7 +189,7 @@ void BuildControls(engine::Scene& scene, balloonPumping& pump) {
   }
 
   // The tutorial hand points at the pump button.
-  GameObject& hand = kit::MakeTutorialHand(scene, root, At::Bottom({330, 560}, {120, 150}));
+  GameObject& hand = kit::MakeTutorialHand(scene, root, At::Bottom({360, 560}, {120, 150}));
   hand.AddComponent<engine::Animator>(BobController());
   pump.tutorialHand = &hand;
   kit::MakeAdPopUp(scene, root, pump.adCountdown);

@@ -192,8 +192,10 @@ void BuildControls(engine::Scene& scene, Toothpaste& paste) {
 }  // namespace
 
 void BuildToothPaste(engine::Scene& scene) {
-  engine::Camera& cam = kit::MakeWorldCamera(scene, kHalfHeight, {0.86f, 0.93f, 0.98f, 1});
-  kit::MakeWorldBackdrop(scene, {0.80f, 0.90f, 0.98f, 1}, {0.97f, 0.96f, 0.93f, 1}, kHalfHeight);
+  // Framed on the tube and the paste, whole at 9:16 and at 9:20.
+  engine::Camera& cam = kit::MakeWorldCamera(scene, kHalfHeight, {0.86f, 0.93f, 0.98f, 1}, {-0.2f, 0});
+  kit::MakeWorldBackdrop(scene, {0.80f, 0.90f, 0.98f, 1}, {0.97f, 0.96f, 0.93f, 1}, kHalfHeight,
+                         {-0.2f, 0});
   GameObject& sounds = scene.Create("Sounds");
   auto& channel = sounds.AddComponent<engine::AudioSource>();
   channel.SetPlayOnAwake(false);
