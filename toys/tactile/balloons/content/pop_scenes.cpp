@@ -53,7 +53,7 @@ constexpr std::array<Color, 3> kWoodColours{
     {{0.74f, 0.52f, 0.30f, 1}, {0.60f, 0.40f, 0.22f, 1}, {0.86f, 0.68f, 0.44f, 1}}};
 
 struct PopLook {
-  Color top, bottom;       // background
+  Color top, bottom;  // background
   float speedMin, speedMax, speed;
   bool falling;
   bool world = false;
@@ -65,7 +65,8 @@ std::vector<engine::AudioClipPtr> PopClips() {
 }
 
 std::vector<engine::AudioClipPtr> CrackClips(const char* name, float pitch) {
-  return {kit::Pop(std::string(name) + "-a", pitch), kit::Pop(std::string(name) + "-b", pitch * 0.8f)};
+  return {kit::Pop(std::string(name) + "-a", pitch),
+          kit::Pop(std::string(name) + "-b", pitch * 0.8f)};
 }
 
 // A burst mark shown where an object popped.
@@ -104,11 +105,11 @@ engine::Prefab BalloonTemplate(int colour) {
   return {"Balloon" + std::to_string(colour),
           [colour](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
             Color c = kBalloonColours[colour];
-            GameObject& go = MakePoppable(
-                scene, parent, "Balloon", kBalloonSize,
-                kit::Shape("pop-balloon-" + std::to_string(colour), SpriteRecipe::Shape::Ellipse,
-                           210, 270, c, true),
-                c, PopClips());
+            GameObject& go =
+                MakePoppable(scene, parent, "Balloon", kBalloonSize,
+                             kit::Shape("pop-balloon-" + std::to_string(colour),
+                                        SpriteRecipe::Shape::Ellipse, 210, 270, c, true),
+                             c, PopClips());
             // The knot and the string hang below the balloon.
             ui::MakeImage(scene, &go.transform(), "Knot", At::Bottom({0, -18}, {34, 30}),
                           {.sprite = kit::Shape("pop-knot-" + std::to_string(colour),
@@ -134,8 +135,9 @@ struct Slab {
 
 GameObject& MakeSlab(engine::Scene& scene, engine::Transform* parent, const Slab& slab, Color c,
                      int colour) {
-  engine::SpriteRecipe r = ui::Recipe(SpriteRecipe::Shape::RoundedRect,
-                                      static_cast<int>(slab.size.x), static_cast<int>(slab.size.y), c);
+  engine::SpriteRecipe r =
+      ui::Recipe(SpriteRecipe::Shape::RoundedRect, static_cast<int>(slab.size.x),
+                 static_cast<int>(slab.size.y), c);
   r.corner_radius = slab.corner;
   r.outline = slab.outline;
   r.outline_width = slab.outline_width;
@@ -145,10 +147,12 @@ GameObject& MakeSlab(engine::Scene& scene, engine::Transform* parent, const Slab
       slab.burst, CrackClips(slab.clips, slab.pitch));
 }
 
-constexpr Slab kBrick{"Brick", kBrickSize, 14, 6, {0.35f, 0.14f, 0.10f, 1},
-                      {0.85f, 0.55f, 0.40f, 1}, "brick-crack", 0.55f};
-constexpr Slab kPlank{"Plank", kPlankSize, 20, 5, {0.36f, 0.23f, 0.12f, 1},
-                      {0.95f, 0.80f, 0.55f, 1}, "wood-crack", 0.7f};
+constexpr Slab kBrick{
+    "Brick",       kBrickSize, 14, 6, {0.35f, 0.14f, 0.10f, 1}, {0.85f, 0.55f, 0.40f, 1},
+    "brick-crack", 0.55f};
+constexpr Slab kPlank{
+    "Plank",      kPlankSize, 20, 5, {0.36f, 0.23f, 0.12f, 1}, {0.95f, 0.80f, 0.55f, 1},
+    "wood-crack", 0.7f};
 
 engine::Prefab BrickTemplate(int colour) {
   return {"Brick" + std::to_string(colour),
@@ -171,7 +175,8 @@ engine::Prefab PlankTemplate(int colour) {
             GameObject& go = MakeSlab(scene, parent, kPlank, kWoodColours[colour], colour);
             // Grain and a knot.
             for (int i = 0; i < 2; ++i)
-              ui::MakeImage(scene, &go.transform(), "Grain", At::Centre({0, -16.f + 32 * i}, {270, 5}),
+              ui::MakeImage(scene, &go.transform(), "Grain",
+                            At::Centre({0, -16.f + 32 * i}, {270, 5}),
                             {.color = {0.36f, 0.23f, 0.12f, 0.35f}, .raycast = false});
             ui::MakeImage(scene, &go.transform(), "KnotMark", At::Centre({-90, 6}, {36, 22}),
                           {.sprite = kit::Shape("pop-wood-knot", SpriteRecipe::Shape::Ellipse, 36,
@@ -192,8 +197,8 @@ engine::Prefab BulbTemplate(int tint) {
             GameObject& go = scene.Create("Bulb", parent);
             go.SetActive(false);  // shown by the spawner
             auto& r = go.AddComponent<engine::SpriteRenderer>();
-            r.SetSprite(kit::Shape("bulb-glass-" + std::to_string(tint), SpriteRecipe::Shape::Circle,
-                                   130, 130, glass, true));
+            r.SetSprite(kit::Shape("bulb-glass-" + std::to_string(tint),
+                                   SpriteRecipe::Shape::Circle, 130, 130, glass, true));
             r.SetSortingOrder(2);
             GameObject& cap = scene.Create("Cap", &go.transform());
             cap.transform().SetLocalPosition({0, 0.72f, 0});
@@ -232,17 +237,22 @@ void BuildControls(engine::Scene& scene, BalloonManager& manager, const PopLook&
                  shell::room::ShadowLook());
   ui::MakeImage(scene, root, "Bar", At::Bottom({0, 30}, {1020, 300}),
                 {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.82f}});
-  engine::RadialSlider& dial =
-      kit::MakeDial(scene, root, "FrequencySlider", At::BottomLeft({70, 55}, {250, 250}),
-                    p::kCoral, 0, 196, 96);
+  engine::RadialSlider& dial = kit::MakeDial(
+      scene, root, "FrequencySlider", At::BottomLeft({70, 55}, {250, 250}), p::kCoral, 0, 196, 96);
   engine::Text& val =
       ui::MakeText(scene, &dial.gameObject().transform(), "ValText", At::Centre({0, 0}, {150, 70}),
                    {.text = "", .size = 44, .bold = true, .color = p::kInk});
   ui::MakeText(scene, root, "RateCaption", At::BottomLeft({340, 215}, {300, 60}),
-               {.text = "Rate", .size = 40, .bold = true, .color = p::kInkSoft,
+               {.text = "Rate",
+                .size = 40,
+                .bold = true,
+                .color = p::kInkSoft,
                 .alignment = engine::TextAnchor::MiddleLeft});
   ui::MakeText(scene, root, "SpeedCaption", At::BottomLeft({340, 120}, {300, 60}),
-               {.text = "Speed", .size = 40, .bold = true, .color = p::kInkSoft,
+               {.text = "Speed",
+                .size = 40,
+                .bold = true,
+                .color = p::kInkSoft,
                 .alignment = engine::TextAnchor::MiddleLeft});
   engine::Slider& speed =
       kit::MakeTrackSlider(scene, root, "SpeedSlider", At::BottomRight({-80, 130}, {420, 40}),
@@ -294,7 +304,8 @@ void BuildCanvasPop(engine::Scene& scene, const PopLook& look,
 
 void BuildBalloonPop(engine::Scene& scene) {
   std::vector<engine::Prefab> t;
-  for (int i = 0; i < static_cast<int>(kBalloonColours.size()); ++i) t.push_back(BalloonTemplate(i));
+  for (int i = 0; i < static_cast<int>(kBalloonColours.size()); ++i)
+    t.push_back(BalloonTemplate(i));
   BuildCanvasPop(scene, {{0.80f, 0.92f, 1.0f, 1}, {0.98f, 0.97f, 0.92f, 1}, 150, 900, 350, false},
                  std::move(t));
 }

@@ -27,9 +27,8 @@ using ui::At;
 constexpr float kHalfHeight = 9.6f;
 // Per skin: the local x scale at which a press bursts it and the step a press
 // adds (the pump's rules), and the colour.
-constexpr std::array<float, kSkinCount> kBurstScale{0.3f,       0.15f,      0.13f,
-                                                    0.17f,      0.11f,      0.1040807f,
-                                                    0.1045771f, 0.1419134f, 0.1338913f};
+constexpr std::array<float, kSkinCount> kBurstScale{
+    0.3f, 0.15f, 0.13f, 0.17f, 0.11f, 0.1040807f, 0.1045771f, 0.1419134f, 0.1338913f};
 constexpr std::array<float, kSkinCount> kGrowStep{0.07f,  0.025f, 0.025f, 0.025f, 0.025f,
                                                   0.025f, 0.025f, 0.025f, 0.025f};
 constexpr std::array<Color, kSkinCount> kSkinColours{{{0.93f, 0.26f, 0.30f, 1},
@@ -51,11 +50,16 @@ constexpr Vector3 kNozzle{0, -1.2f, 0};
 // Skins 5 to 8 carry a pattern on the balloon.
 SpriteRecipe::Shape PatternOf(int id) {
   switch (id) {
-    case 5: return SpriteRecipe::Shape::Star;
-    case 6: return SpriteRecipe::Shape::Ring;
-    case 7: return SpriteRecipe::Shape::Polygon;
-    case 8: return SpriteRecipe::Shape::Star;
-    default: return SpriteRecipe::Shape::Rect;
+    case 5:
+      return SpriteRecipe::Shape::Star;
+    case 6:
+      return SpriteRecipe::Shape::Ring;
+    case 7:
+      return SpriteRecipe::Shape::Polygon;
+    case 8:
+      return SpriteRecipe::Shape::Star;
+    default:
+      return SpriteRecipe::Shape::Rect;
   }
 }
 
@@ -109,16 +113,18 @@ void BuildPump(engine::Scene& scene) {
   };
   place("Hose", sprite("pump-hose", SpriteRecipe::Shape::Rect, 24, 340, {0.25f, 0.27f, 0.32f, 1}),
         {0, -2.9f, 0}, 1);
-  place("Nozzle", sprite("pump-nozzle", SpriteRecipe::Shape::RoundedRect, 60, 50,
-                         {0.55f, 0.58f, 0.64f, 1}, 10),
-        {0, -1.25f, 0}, 3);
+  place(
+      "Nozzle",
+      sprite("pump-nozzle", SpriteRecipe::Shape::RoundedRect, 60, 50, {0.55f, 0.58f, 0.64f, 1}, 10),
+      {0, -1.25f, 0}, 3);
   place("PumpBody", sprite("pump-body", SpriteRecipe::Shape::RoundedRect, 220, 260, p::kCoral, 30),
         {0, -5.3f, 0}, 2);
   place("PumpBand", sprite("pump-band", SpriteRecipe::Shape::Rect, 220, 26, {1, 1, 1, 0.8f}),
         {0, -5.0f, 0}, 3);
-  place("PumpFoot", sprite("pump-foot", SpriteRecipe::Shape::RoundedRect, 300, 50,
-                           {0.30f, 0.32f, 0.38f, 1}, 20),
-        {0, -6.6f, 0}, 2);
+  place(
+      "PumpFoot",
+      sprite("pump-foot", SpriteRecipe::Shape::RoundedRect, 300, 50, {0.30f, 0.32f, 0.38f, 1}, 20),
+      {0, -6.6f, 0}, 2);
 }
 
 // The press squash of the pump button: its default state, replayed from its
@@ -165,13 +171,13 @@ void BuildControls(engine::Scene& scene, balloonPumping& pump) {
                 {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.85f}});
   for (int i = 0; i < kSkinCount; ++i) {
     float x = -448.f + 112.f * i;
-    engine::Button& skin = ui::MakeButton(
-        scene, root, "Skin" + std::to_string(i), At::Bottom({x, 62}, {104, 104}),
-        {.face = {.sprite = kit::Shape("pump-skin-" + std::to_string(i),
-                                       SpriteRecipe::Shape::Ellipse, 90, 104, kSkinColours[i],
-                                       true)}});
-    skin.onClick.Bind(pump, [i](balloonPumping& m) { m.ChangeBalloon(i); },
-                      "balloonPumping.ChangeBalloon");
+    engine::Button& skin =
+        ui::MakeButton(scene, root, "Skin" + std::to_string(i), At::Bottom({x, 62}, {104, 104}),
+                       {.face = {.sprite = kit::Shape("pump-skin-" + std::to_string(i),
+                                                      SpriteRecipe::Shape::Ellipse, 90, 104,
+                                                      kSkinColours[i], true)}});
+    skin.onClick.Bind(
+        pump, [i](balloonPumping& m) { m.ChangeBalloon(i); }, "balloonPumping.ChangeBalloon");
     engine::Transform* t = &skin.gameObject().transform();
     GameObject& badge = ui::MakeRect(scene, t, "AdIcon", At::TopRight({10, 10}, {64, 40}));
     ui::MakeImage(scene, &badge.transform(), "Badge", At::Fill(),

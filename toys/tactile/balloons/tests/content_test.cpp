@@ -11,10 +11,10 @@
 #include "engine/ui/graphic.h"
 #include "shell/hub/entry_scenes.h"
 #include "shell/hub/tests/hub_test_util.h"
-#include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/balloons/balloon_manager.h"
 #include "toys/tactile/balloons/balloon_pumping.h"
 #include "toys/tactile/balloons/content/balloons_scenes.h"
+#include "toys/tactile/base/kit/room_test.h"
 
 namespace toys::balloons {
 namespace {

@@ -57,16 +57,23 @@ GameObject& MakeToyCanvas(engine::Scene& scene, const std::string& name, int sor
 GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
                         shell::GameplayAdCountdown& countdown) {
   // Under the game bar's band, clear of the play area's middle.
-  GameObject& popup = ui::MakeRect(scene, root, "CommercialAdPopUp", At::Top({0, -200}, {520, 120}));
+  GameObject& popup =
+      ui::MakeRect(scene, root, "CommercialAdPopUp", At::Top({0, -200}, {520, 120}));
   ui::MakeShadow(scene, &popup.transform(), "CardShadow", At::Fill(), shell::room::ShadowLook());
   ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
                 {.sprite = shell::room::RoundedSprite(), .color = p::kNavyDark, .raycast = false});
   ui::MakeText(scene, &popup.transform(), "Caption", At::Left({40, 0}, {300, 100}),
-               {.text = "Ad in", .size = 48, .bold = true, .color = p::kPaper,
+               {.text = "Ad in",
+                .size = 48,
+                .bold = true,
+                .color = p::kPaper,
                 .alignment = engine::TextAnchor::MiddleLeft});
   engine::Text& seconds =
       ui::MakeText(scene, &popup.transform(), "SecondsCountText", At::Right({-40, 0}, {200, 100}),
-                   {.text = "", .size = 56, .bold = true, .color = p::kSun,
+                   {.text = "",
+                    .size = 56,
+                    .bold = true,
+                    .color = p::kSun,
                     .alignment = engine::TextAnchor::MiddleRight});
   engine::Ref<engine::Text> label = &seconds;
   countdown.commercialAdPopUp = &popup;
@@ -80,20 +87,21 @@ GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
 ui::ButtonStyle RoundButtonLook(const std::string& name, Color color, const std::string& label,
                                 int text_size) {
   using Shape = engine::SpriteRecipe::Shape;
-  return {.face = {.sprite = kit::Shape(name, Shape::Circle, 256, 256, color, true)},
-          .label = ui::TextStyle{.text = label, .size = text_size, .bold = true, .color = p::kPaper},
-          .shadow = ui::ShadowStyle{.sprite = kit::Shape("toykit-round-shadow", Shape::Circle, 256,
-                                                         256, Color::White()),
-                                    .color = p::kShadow}};
+  return {
+      .face = {.sprite = kit::Shape(name, Shape::Circle, 256, 256, color, true)},
+      .label = ui::TextStyle{.text = label, .size = text_size, .bold = true, .color = p::kPaper},
+      .shadow = ui::ShadowStyle{
+          .sprite = kit::Shape("toykit-round-shadow", Shape::Circle, 256, 256, Color::White()),
+          .color = p::kShadow}};
 }
 
 GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* root, const At& at) {
   using Shape = engine::SpriteRecipe::Shape;
   constexpr Color kSkin{1, 0.86f, 0.72f, 1};
   GameObject& hand = ui::MakeRect(scene, root, "TutorialHand", at);
-  ui::MakeImage(scene, &hand.transform(), "Finger", At::Bottom({0, 0}, {60, 90}),
-                {.sprite = kit::Shape("hand-finger", Shape::Triangle, 60, 90, kSkin),
-                 .raycast = false})
+  ui::MakeImage(
+      scene, &hand.transform(), "Finger", At::Bottom({0, 0}, {60, 90}),
+      {.sprite = kit::Shape("hand-finger", Shape::Triangle, 60, 90, kSkin), .raycast = false})
       .rectTransform()
       ->SetLocalEulerAngles({0, 0, 180});
   ui::MakeImage(scene, &hand.transform(), "Palm", At::Top({0, 0}, {110, 90}),
@@ -110,16 +118,16 @@ engine::Slider& MakeTrackSlider(engine::Scene& scene, engine::Transform* root,
   ui::MakeImage(scene, &go.transform(), "Track", At::Fill(),
                 {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.75f}});
   GameObject& area = ui::MakeRect(scene, &go.transform(), "FillArea", At::Fill());
-  auto& fill = ui::MakeImage(scene, &area.transform(), "Fill", At::Fill(),
-                             {.sprite = shell::room::RoundedSprite(), .color = color,
-                              .raycast = false});
+  auto& fill =
+      ui::MakeImage(scene, &area.transform(), "Fill", At::Fill(),
+                    {.sprite = shell::room::RoundedSprite(), .color = color, .raycast = false});
   GameObject& handle_area = ui::MakeRect(scene, &go.transform(), "HandleArea", At::Fill());
   // The handle spans the track's height (the slider anchors it so) and a bit more.
   float knob = at.size.y * 1.6f;
   auto& handle = ui::MakeImage(
       scene, &handle_area.transform(), "Handle", At::Centre({0, 0}, {knob, knob - at.size.y}),
-      {.sprite = Shape("toykit-knob", engine::SpriteRecipe::Shape::Circle, 128, 128, p::kPaper,
-                       true)});
+      {.sprite =
+           Shape("toykit-knob", engine::SpriteRecipe::Shape::Circle, 128, 128, p::kPaper, true)});
   auto& slider = go.AddComponent<engine::Slider>();
   slider.SetTargetGraphic(&handle);
   slider.SetFillRect(fill.rectTransform());
@@ -136,20 +144,21 @@ engine::RadialSlider& MakeDial(engine::Scene& scene, engine::Transform* root,
   GameObject& go = ui::MakeRect(scene, root, name, at);
   engine::SpriteRecipe ring = ui::Recipe(engine::SpriteRecipe::Shape::Ring, 256, 256, p::kPaper);
   ring.inner_ratio = 0.62f;
-  auto& back = ui::MakeImage(scene, &go.transform(), "Ring", At::Fill(),
-                             {.sprite = shell::room::ShapeSprite("toykit-ring", ring),
-                              .color = {1, 1, 1, 0.75f}});
+  auto& back = ui::MakeImage(
+      scene, &go.transform(), "Ring", At::Fill(),
+      {.sprite = shell::room::ShapeSprite("toykit-ring", ring), .color = {1, 1, 1, 0.75f}});
   auto& fill = ui::MakeImage(scene, &go.transform(), "Fill", At::Fill(),
                              {.sprite = shell::room::ShapeSprite("toykit-ring", ring),
-                              .color = color, .raycast = false, .type = engine::ImageType::Filled});
+                              .color = color,
+                              .raycast = false,
+                              .type = engine::ImageType::Filled});
   fill.fillMethod = engine::FillMethod::Radial360;
   fill.fillOrigin = 2;
   float knob = at.size.x * 0.24f;
-  auto& handle = ui::MakeImage(
-      scene, &go.transform(), "Handle", At::Centre({0, 0}, {knob, knob}),
-      {.sprite = Shape("toykit-knob", engine::SpriteRecipe::Shape::Circle, 128, 128, p::kPaper,
-                       true),
-       .raycast = false});
+  auto& handle = ui::MakeImage(scene, &go.transform(), "Handle", At::Centre({0, 0}, {knob, knob}),
+                               {.sprite = Shape("toykit-knob", engine::SpriteRecipe::Shape::Circle,
+                                                128, 128, p::kPaper, true),
+                                .raycast = false});
   auto& dial = go.AddComponent<engine::RadialSlider>();
   dial.SetTargetGraphic(&back);
   dial.handleRadius = at.size.x * 0.405f;
@@ -229,8 +238,8 @@ engine::ParticleSystem& MakeBurstParticles(engine::Scene& scene, engine::Transfo
   ps.main.startLifetime = {0.6f, 1.1f};
   ps.main.startSpeed = {speed * 0.5f, speed};
   ps.main.startSize = {size * 0.6f, size};
-  ps.main.startColor = {color, Color{color.r * 0.8f + 0.2f, color.g * 0.8f + 0.2f,
-                                     color.b * 0.8f + 0.2f, 1}};
+  ps.main.startColor = {
+      color, Color{color.r * 0.8f + 0.2f, color.g * 0.8f + 0.2f, color.b * 0.8f + 0.2f, 1}};
   ps.main.gravityModifier = gravity;
   ps.main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
   ps.emission.rateOverTime = 0;

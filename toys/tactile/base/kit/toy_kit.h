@@ -24,9 +24,8 @@ engine::Camera& MakeWorldCamera(engine::Scene& scene, float size, engine::Color 
 
 // A world backdrop of a vertical gradient, behind everything, covering the
 // camera's view at (x, y) of `half_height` at any screen shape.
-engine::GameObject& MakeWorldBackdrop(engine::Scene& scene, engine::Color top,
-                                      engine::Color bottom, float half_height,
-                                      engine::Vector2 at = {0, 0});
+engine::GameObject& MakeWorldBackdrop(engine::Scene& scene, engine::Color top, engine::Color bottom,
+                                      float half_height, engine::Vector2 at = {0, 0});
 
 // A screen-space canvas (named `name`) with the scene's event system.
 engine::GameObject& MakeToyCanvas(engine::Scene& scene, const std::string& name,
@@ -70,16 +69,15 @@ engine::SpritePtr Shape(const std::string& name, engine::SpriteRecipe::Shape sha
 // An unlit or lit material of one colour.
 engine::MaterialPtr Paint(engine::Color color, bool lit = true);
 // A primitive of `color` under `parent`, placed and scaled locally.
-engine::GameObject& Solid(engine::Scene& scene, engine::PrimitiveType type,
-                          const std::string& name, engine::Color color, engine::Vector3 at,
-                          engine::Vector3 scale, engine::Transform* parent = nullptr);
+engine::GameObject& Solid(engine::Scene& scene, engine::PrimitiveType type, const std::string& name,
+                          engine::Color color, engine::Vector3 at, engine::Vector3 scale,
+                          engine::Transform* parent = nullptr);
 
 // A one-shot burst of `count` particles of `color` (stopped until played):
 // `speed` and `size` in world units.
 engine::ParticleSystem& MakeBurstParticles(engine::Scene& scene, engine::Transform* parent,
-                                           const std::string& name, engine::Color color,
-                                           int count, float speed, float size,
-                                           float gravity = 0.6f);
+                                           const std::string& name, engine::Color color, int count,
+                                           float speed, float size, float gravity = 0.6f);
 
 // The back key (Escape) takes the player home, as the game bar's home button.
 class BackKeyHome : public engine::Behaviour {

@@ -4,7 +4,9 @@
 
 namespace toys::cutter::content {
 namespace {
-const shell::room::Registration kEntry{{.name = kSceneName, .recipe = BuildCutterVegetable,
-                                        .label = "Veggie Cutter", .tab = shell::Tab::Toys}};
+const shell::room::Registration kEntry{{.name = kSceneName,
+                                        .recipe = BuildCutterVegetable,
+                                        .label = "Veggie Cutter",
+                                        .tab = shell::Tab::Toys}};
 }  // namespace
 }  // namespace toys::cutter::content

@@ -111,9 +111,8 @@ GameObject& BuildKnife(engine::Scene& scene) {
 
 void BuildKitchen(engine::Scene& scene, GameObject& plane) {
   // The counter top and a wall behind.
-  GameObject& counter = kit::Solid(scene, PrimitiveType::Cube, "Counter",
-                                   {0.93f, 0.90f, 0.84f, 1}, {0, kBoardY - 0.45f, 0},
-                                   {30, 0.5f, 8});
+  GameObject& counter = kit::Solid(scene, PrimitiveType::Cube, "Counter", {0.93f, 0.90f, 0.84f, 1},
+                                   {0, kBoardY - 0.45f, 0}, {30, 0.5f, 8});
   counter.AddComponent<engine::BoxCollider>();
   // The board follows the plane (which holds only the vegetable).
   GameObject& board = kit::Solid(scene, PrimitiveType::Cube, "Board", {0.80f, 0.62f, 0.40f, 1},

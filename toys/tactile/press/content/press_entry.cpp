@@ -4,7 +4,9 @@
 
 namespace toys::press::content {
 namespace {
-const shell::room::Registration kEntry{{.name = kSceneName, .recipe = BuildHydrolicPress,
-                                        .label = "Hydraulic Press", .tab = shell::Tab::Toys}};
+const shell::room::Registration kEntry{{.name = kSceneName,
+                                        .recipe = BuildHydrolicPress,
+                                        .label = "Hydraulic Press",
+                                        .tab = shell::Tab::Toys}};
 }  // namespace
 }  // namespace toys::press::content

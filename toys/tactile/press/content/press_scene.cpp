@@ -54,23 +54,50 @@ struct Fruit {
   PrimitiveType shape;
 };
 constexpr std::array<Fruit, kFruitKinds> kFruits{{
-    {"apple", {0.86f, 0.16f, 0.18f, 1}, {0.98f, 0.93f, 0.72f, 1}, {0.95f, 0.9f, 0.95f},
+    {"apple",
+     {0.86f, 0.16f, 0.18f, 1},
+     {0.98f, 0.93f, 0.72f, 1},
+     {0.95f, 0.9f, 0.95f},
      PrimitiveType::Sphere},
-    {"banana", {1.0f, 0.86f, 0.25f, 1}, {1.0f, 0.96f, 0.78f, 1}, {0.42f, 0.62f, 0.42f},
+    {"banana",
+     {1.0f, 0.86f, 0.25f, 1},
+     {1.0f, 0.96f, 0.78f, 1},
+     {0.42f, 0.62f, 0.42f},
      PrimitiveType::Capsule},
-    {"kiwi", {0.55f, 0.40f, 0.22f, 1}, {0.50f, 0.80f, 0.25f, 1}, {0.85f, 0.75f, 0.75f},
+    {"kiwi",
+     {0.55f, 0.40f, 0.22f, 1},
+     {0.50f, 0.80f, 0.25f, 1},
+     {0.85f, 0.75f, 0.75f},
      PrimitiveType::Sphere},
-    {"melon", {0.82f, 0.85f, 0.45f, 1}, {0.99f, 0.70f, 0.40f, 1}, {1.15f, 1.0f, 1.0f},
+    {"melon",
+     {0.82f, 0.85f, 0.45f, 1},
+     {0.99f, 0.70f, 0.40f, 1},
+     {1.15f, 1.0f, 1.0f},
      PrimitiveType::Sphere},
-    {"orange", {1.0f, 0.58f, 0.10f, 1}, {1.0f, 0.72f, 0.30f, 1}, {0.95f, 0.95f, 0.95f},
+    {"orange",
+     {1.0f, 0.58f, 0.10f, 1},
+     {1.0f, 0.72f, 0.30f, 1},
+     {0.95f, 0.95f, 0.95f},
      PrimitiveType::Sphere},
-    {"pear", {0.70f, 0.82f, 0.25f, 1}, {0.97f, 0.95f, 0.75f, 1}, {0.8f, 1.05f, 0.8f},
+    {"pear",
+     {0.70f, 0.82f, 0.25f, 1},
+     {0.97f, 0.95f, 0.75f, 1},
+     {0.8f, 1.05f, 0.8f},
      PrimitiveType::Sphere},
-    {"pineApple", {0.85f, 0.62f, 0.15f, 1}, {1.0f, 0.90f, 0.35f, 1}, {0.75f, 0.55f, 0.75f},
+    {"pineApple",
+     {0.85f, 0.62f, 0.15f, 1},
+     {1.0f, 0.90f, 0.35f, 1},
+     {0.75f, 0.55f, 0.75f},
      PrimitiveType::Cylinder},
-    {"strawberry", {0.90f, 0.12f, 0.25f, 1}, {1.0f, 0.55f, 0.60f, 1}, {0.75f, 0.85f, 0.75f},
+    {"strawberry",
+     {0.90f, 0.12f, 0.25f, 1},
+     {1.0f, 0.55f, 0.60f, 1},
+     {0.75f, 0.85f, 0.75f},
      PrimitiveType::Sphere},
-    {"waterMelon", {0.15f, 0.55f, 0.25f, 1}, {0.95f, 0.25f, 0.30f, 1}, {1.25f, 1.05f, 1.05f},
+    {"waterMelon",
+     {0.15f, 0.55f, 0.25f, 1},
+     {0.95f, 0.25f, 0.30f, 1},
+     {1.25f, 1.05f, 1.05f},
      PrimitiveType::Sphere},
 }};
 
@@ -101,11 +128,12 @@ engine::AudioSource& Source(GameObject& go, engine::AudioClipPtr clip) {
 // (scaled 0 until the burst), 3 the pieces (2D bodies, hidden), 4 its own
 // crushing sound (the first five kinds).
 engine::Prefab FruitUnit(int kind) {
-  return {kFruits[kind].tag, [kind](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
+  return {kFruits[kind].tag,
+          [kind](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
             const Fruit& f = kFruits[kind];
             GameObject& unit = scene.Create(f.tag, parent);
-            GameObject& body = kit::Solid(scene, f.shape, "Fruit", f.skin, {0, 0, 0}, f.scale,
-                                          &unit.transform());
+            GameObject& body =
+                kit::Solid(scene, f.shape, "Fruit", f.skin, {0, 0, 0}, f.scale, &unit.transform());
             body.SetTag(f.tag);
             if (f.shape == PrimitiveType::Capsule)  // a banana lies on the belt
               body.transform().SetLocalEulerAngles({0, 0, 70});
@@ -133,10 +161,10 @@ engine::Prefab FruitUnit(int kind) {
               GameObject& piece = scene.Create("Piece" + std::to_string(i), &pieces.transform());
               piece.transform().SetLocalPosition({-0.4f + 0.2f * i, 0.1f * (i % 2), 0});
               auto& pr = piece.AddComponent<engine::SpriteRenderer>();
-              pr.SetSprite(kit::Shape(std::string("press-piece-") + f.tag,
-                                      i % 2 ? SpriteRecipe::Shape::Triangle
-                                            : SpriteRecipe::Shape::Circle,
-                                      36, 36, i % 2 ? f.skin : f.flesh));
+              pr.SetSprite(
+                  kit::Shape(std::string("press-piece-") + f.tag,
+                             i % 2 ? SpriteRecipe::Shape::Triangle : SpriteRecipe::Shape::Circle,
+                             36, 36, i % 2 ? f.skin : f.flesh));
               pr.SetSortingOrder(4);
               piece.AddComponent<engine::CircleCollider2D>().SetRadius(0.16f);
               piece.AddComponent<engine::Rigidbody2D>();

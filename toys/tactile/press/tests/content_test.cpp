@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/physics3d/collider.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics3d/collider.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "toys/tactile/base/kit/room_test.h"

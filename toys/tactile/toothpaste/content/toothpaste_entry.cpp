@@ -4,7 +4,9 @@
 
 namespace toys::toothpaste::content {
 namespace {
-const shell::room::Registration kEntry{{.name = kSceneName, .recipe = BuildToothPaste,
-                                        .label = "Toothpaste", .tab = shell::Tab::Toys}};
+const shell::room::Registration kEntry{{.name = kSceneName,
+                                        .recipe = BuildToothPaste,
+                                        .label = "Toothpaste",
+                                        .tab = shell::Tab::Toys}};
 }  // namespace
 }  // namespace toys::toothpaste::content

@@ -110,7 +110,8 @@ void BuildTube(engine::Scene& scene, Toothpaste& paste) {
     area.transform().SetPosition({kTubeLeft + SectorWidth() * (s + 0.5f), kTubeY, 0});
     area.AddComponent<engine::BoxCollider>().SetSize({SectorWidth(), 2.4f, 1.5f});
     auto& keep = area.AddComponent<SimpleOnKeep>();
-    keep.onKeep.Bind(paste, [s](Toothpaste& t) { t.PremiTubo(s); }, "Toothpaste.PremiTubo");
+    keep.onKeep.Bind(
+        paste, [s](Toothpaste& t) { t.PremiTubo(s); }, "Toothpaste.PremiTubo");
     keep.onKeep.Bind(paste, &Toothpaste::Suona, "Toothpaste.Suona");
   }
 }
@@ -134,12 +135,12 @@ std::vector<Vector3> PastePath() {
   const int drop = 10;
   for (int i = 0; i <= drop; ++i) {  // a falling curve
     float t = static_cast<float>(i) / drop;
-    path.push_back({from.x + 0.35f * std::sin(t * 1.57f), from.y + (kBristlesY + 0.3f - from.y) * t * t,
-                    -0.6f});
+    path.push_back({from.x + 0.35f * std::sin(t * 1.57f),
+                    from.y + (kBristlesY + 0.3f - from.y) * t * t, -0.6f});
   }
   for (int i = 1; i <= 14; ++i)  // along the bristles, with a gentle wave
-    path.push_back({from.x + 0.35f - 0.3f * i, kBristlesY + 0.3f + 0.07f * std::sin(i * 1.3f),
-                    -0.6f});
+    path.push_back(
+        {from.x + 0.35f - 0.3f * i, kBristlesY + 0.3f + 0.07f * std::sin(i * 1.3f), -0.6f});
   return path;
 }
 
@@ -159,8 +160,13 @@ void BuildPaste(engine::Scene& scene, Toothpaste& paste) {
     float width;
     Color edge, middle;
   } ribbons[] = {
-      {"PasteShadow", paste.materialeOmbra, "_Cutoff", {0.12f, -0.16f, 0.3f}, 0.5f,
-       Color::White(), Color::White()},
+      {"PasteShadow",
+       paste.materialeOmbra,
+       "_Cutoff",
+       {0.12f, -0.16f, 0.3f},
+       0.5f,
+       Color::White(),
+       Color::White()},
       {"Paste", paste.materialeDentifricio, "_CutOff", {0, 0, 0}, 0.46f, kPasteStripe, kPaste},
   };
   for (const Ribbon& r : ribbons) {
@@ -182,8 +188,9 @@ void BuildControls(engine::Scene& scene, Toothpaste& paste) {
   namespace ui = engine::ui;
   GameObject& canvas = ui::MakeCanvas(scene, "Canvas", 5);
   engine::Transform* root = &canvas.transform();
-  ui::MakeText(scene, root, "Hint", ui::At::Bottom({0, 260}, {900, 90}),
-               {.text = "Hold the tube to squeeze", .size = 44, .bold = true, .color = p::kInkSoft});
+  ui::MakeText(
+      scene, root, "Hint", ui::At::Bottom({0, 260}, {900, 90}),
+      {.text = "Hold the tube to squeeze", .size = 44, .bold = true, .color = p::kInkSoft});
   paste.adCountdown.delayPopUpDisplay = 5;
   paste.adCountdown.resetTime = 5;
   kit::MakeAdPopUp(scene, root, paste.adCountdown);
@@ -193,7 +200,8 @@ void BuildControls(engine::Scene& scene, Toothpaste& paste) {
 
 void BuildToothPaste(engine::Scene& scene) {
   // Framed on the tube and the paste, whole at 9:16 and at 9:20.
-  engine::Camera& cam = kit::MakeWorldCamera(scene, kHalfHeight, {0.86f, 0.93f, 0.98f, 1}, {-0.2f, 0});
+  engine::Camera& cam =
+      kit::MakeWorldCamera(scene, kHalfHeight, {0.86f, 0.93f, 0.98f, 1}, {-0.2f, 0});
   kit::MakeWorldBackdrop(scene, {0.80f, 0.90f, 0.98f, 1}, {0.97f, 0.96f, 0.93f, 1}, kHalfHeight,
                          {-0.2f, 0});
   GameObject& sounds = scene.Create("Sounds");

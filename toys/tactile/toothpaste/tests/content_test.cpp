@@ -43,7 +43,8 @@ TEST_F(ToothpasteContent, TheTubeHasAShapeAndATouchAreaPerSectorAndBothCutOffSha
   ASSERT_EQ(paste->settori.size(), static_cast<size_t>(content::kSectors));
   ASSERT_TRUE(paste->_deformablemesh);
   EXPECT_EQ(paste->_deformablemesh->sharedMesh()->blendShapeCount(), content::kSectors);
-  for (int s = 0; s < content::kSectors; ++s) EXPECT_NE(hub->Find("Sector" + std::to_string(s)), nullptr);
+  for (int s = 0; s < content::kSectors; ++s)
+    EXPECT_NE(hub->Find("Sector" + std::to_string(s)), nullptr);
   EXPECT_EQ(paste->materialeDentifricio->shader(), content::kPasteShader);
   EXPECT_EQ(paste->materialeOmbra->shader(), content::kShadowShader);
   EXPECT_EQ(paste->materialeDentifricio->GetFloat("_CutOff"), 1);
