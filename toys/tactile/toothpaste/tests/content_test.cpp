@@ -4,10 +4,14 @@
 // tube changes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader_library.h"
 #include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/toothpaste/content/toothpaste_scene.h"
 #include "toys/tactile/toothpaste/paste_ribbon.h"
@@ -49,6 +53,16 @@ TEST_F(ToothpasteContent, TheTubeHasAShapeAndATouchAreaPerSectorAndBothCutOffSha
   EXPECT_EQ(paste->materialeOmbra->shader(), content::kShadowShader);
   EXPECT_EQ(paste->materialeDentifricio->GetFloat("_CutOff"), 1);
   EXPECT_EQ(paste->materialeOmbra->GetFloat("_Cutoff"), 1);
+  // Both shaders are registered and read their own cut-off's name.
+  for (auto [shader, parameter] : {std::pair{content::kPasteShader, "uniform float _CutOff;"},
+                                   std::pair{content::kShadowShader, "uniform float _Cutoff;"}}) {
+    SCOPED_TRACE(shader);
+    engine::ShaderLibrary::Entry entry;
+    ASSERT_TRUE(engine::ShaderLibrary::Global().Find(shader, entry));
+    std::string source, error;
+    ASSERT_TRUE(engine::ShaderLibrary::ReadSource(entry, source, error)) << error;
+    EXPECT_NE(source.find(parameter), std::string::npos);
+  }
   ASSERT_NE(Ribbon("Paste"), nullptr);
   ASSERT_NE(Ribbon("PasteShadow"), nullptr);
   EXPECT_EQ(Ribbon("Paste")->shownShare(), 0);
