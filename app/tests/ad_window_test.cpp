@@ -139,7 +139,10 @@ class AdWindowTest : public ::testing::Test {
     engine::Prefs::SetInt("isBasicHelpShown", 1);
     ASSERT_TRUE(h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 10));
     h.Advance(1.0);
-    ClickButton("Entry_Tilewick");
+    // The hub's button may lie below the first screen as more entries are
+    // built: pressed by name (the ad is what this test clicks through).
+    ASSERT_TRUE(h.Press("Entry_Tilewick"));
+    h.Advance(0.3);
     ASSERT_TRUE(h.RunUntil([&] { return Active("btn-timed"); }, 5));
     h.Advance(0.5);
     ClickButton("btn-timed");
