@@ -135,7 +135,7 @@ std::vector<HubEntry> MakeCatalog() {
        {Part(Shape::Ellipse, kWater, {5, 40, 190, 130}),
         Part(Shape::Ellipse, p::kOrange, {50, 85, 80, 40}, true),
         Turned(Part(Shape::Triangle, p::kOrange, {120, 85, 40, 40}), -90)});
-  same("BrickBreaker", false, 3,
+  same("BrickBreaker", true, 3,  // the falling-object pop toy
        {Rounded(p::kCoral, {10, 20, 85, 40}, 8), Rounded(p::kSun, {105, 20, 85, 40}, 8),
         Rounded(p::kBlue, {55, 70, 85, 40}, 8), Ball(kWhite, 85, 140, 36)});
   same("BalloonPop", true, 3,
