@@ -65,6 +65,16 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
         h.Advance(0.1);
       }
       h.Advance(2.5);  // let delayed work (an overlay added after a level starts) land
+      if (h.engine().quit_requested()) {
+        // A tap found the entry's own Quit (the catch games have one): the app
+        // ended as it should. Start it again for the next entry.
+        h.Restart();
+        h.Boot();
+        h.Advance(4.3);
+        ASSERT_EQ(h.ActiveSceneName(), "_MainMenu");
+        h.Advance(7);
+        continue;
+      }
       // A way home through the start-up scene (the jelly's Reset): its splash
       // leads to the hub by itself.
       if (h.ActiveSceneName() == "StartupScene")

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/balloons/balloon_manager.h"
 #include "toys/tactile/balloons/content/balloons_scenes.h"
 #include "toys/tactile/base/kit/toy_kit.h"
@@ -260,7 +261,8 @@ void BuildControls(engine::Scene& scene, BalloonManager& manager, const PopLook&
   manager.FrequencySlider = &dial;
   manager.SpeedSlider = &speed;
   manager.ValText = &val;
-  kit::MakeAdPopUp(scene, root, manager.adCountdown);
+  shell::room::MakeAdCountdownPopUp(scene, root, manager.adCountdown,
+                                    At::Top({0, -200}, {520, 120}));
 }
 
 BalloonManager& BuildPopFrame(engine::Scene& scene, const PopLook& look,

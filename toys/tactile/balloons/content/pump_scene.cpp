@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/balloons/balloon_pumping.h"
 #include "toys/tactile/balloons/content/balloons_scenes.h"
 #include "toys/tactile/base/kit/toy_kit.h"
@@ -198,7 +199,7 @@ void BuildControls(engine::Scene& scene, balloonPumping& pump) {
   GameObject& hand = kit::MakeTutorialHand(scene, root, At::Bottom({360, 560}, {120, 150}));
   hand.AddComponent<engine::Animator>(BobController());
   pump.tutorialHand = &hand;
-  kit::MakeAdPopUp(scene, root, pump.adCountdown);
+  shell::room::MakeAdCountdownPopUp(scene, root, pump.adCountdown, At::Top({0, -200}, {520, 120}));
 }
 
 }  // namespace

@@ -54,36 +54,6 @@ GameObject& MakeToyCanvas(engine::Scene& scene, const std::string& name, int sor
   return ui::MakeCanvas(scene, name, sorting_order);
 }
 
-GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
-                        shell::GameplayAdCountdown& countdown) {
-  // Under the game bar's band, clear of the play area's middle.
-  GameObject& popup =
-      ui::MakeRect(scene, root, "CommercialAdPopUp", At::Top({0, -200}, {520, 120}));
-  ui::MakeShadow(scene, &popup.transform(), "CardShadow", At::Fill(), shell::room::ShadowLook());
-  ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
-                {.sprite = shell::room::RoundedSprite(), .color = p::kNavyDark, .raycast = false});
-  ui::MakeText(scene, &popup.transform(), "Caption", At::Left({40, 0}, {300, 100}),
-               {.text = "Ad in",
-                .size = 48,
-                .bold = true,
-                .color = p::kPaper,
-                .alignment = engine::TextAnchor::MiddleLeft});
-  engine::Text& seconds =
-      ui::MakeText(scene, &popup.transform(), "SecondsCountText", At::Right({-40, 0}, {200, 100}),
-                   {.text = "",
-                    .size = 56,
-                    .bold = true,
-                    .color = p::kSun,
-                    .alignment = engine::TextAnchor::MiddleRight});
-  engine::Ref<engine::Text> label = &seconds;
-  countdown.commercialAdPopUp = &popup;
-  countdown.onSecondsText = [label](const std::string& s) {
-    if (label) label->text = s;
-  };
-  popup.SetActive(false);
-  return popup;
-}
-
 ui::ButtonStyle RoundButtonLook(const std::string& name, Color color, const std::string& label,
                                 int text_size) {
   using Shape = engine::SpriteRecipe::Shape;
@@ -256,14 +226,10 @@ engine::ParticleSystem& MakeBurstParticles(engine::Scene& scene, engine::Transfo
   return ps;
 }
 
-void BackKeyHome::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) shell::room::GoHome();
-}
-
 void AddToyFrame(engine::Scene& scene, bool back_key_home) {
   GameObject& go = scene.Create("OverlayKeeper");
   go.AddComponent<shell::LoadsceneAdditive>();
-  if (back_key_home) go.AddComponent<BackKeyHome>();
+  if (back_key_home) go.AddComponent<shell::room::BackKeyGoesHome>();
 }
 
 }  // namespace toys::kit

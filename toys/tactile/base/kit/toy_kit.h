@@ -31,11 +31,6 @@ engine::GameObject& MakeWorldBackdrop(engine::Scene& scene, engine::Color top, e
 engine::GameObject& MakeToyCanvas(engine::Scene& scene, const std::string& name,
                                   int sorting_order = 0);
 
-// The countdown's warning card under the game bar ("Ad in 5s"), hidden; its
-// seconds label follows the countdown.
-engine::GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
-                                shell::GameplayAdCountdown& countdown);
-
 // A round, shaded button of `color` with a bold label and a round shadow
 // (`name` names its sprites).
 engine::ui::ButtonStyle RoundButtonLook(const std::string& name, engine::Color color,
@@ -79,13 +74,8 @@ engine::ParticleSystem& MakeBurstParticles(engine::Scene& scene, engine::Transfo
                                            const std::string& name, engine::Color color, int count,
                                            float speed, float size, float gravity = 0.6f);
 
-// The back key (Escape) takes the player home, as the game bar's home button.
-class BackKeyHome : public engine::Behaviour {
- public:
-  void Update() override;
-};
-
-// The overlay keeper and the back key, on one object of the scene.
+// The overlay keeper and the back key's way home (shell::room::BackKeyGoesHome),
+// on one object of the scene.
 void AddToyFrame(engine::Scene& scene, bool back_key_home = true);
 
 }  // namespace toys::kit

@@ -12,6 +12,7 @@
 #include "engine/physics3d/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/base/kit/toy_kit.h"
 #include "toys/tactile/base/motion.h"
 #include "toys/tactile/cutter/gravityscale.h"
@@ -132,7 +133,8 @@ void BuildControls(engine::Scene& scene, gravityscale& cutter) {
   cutter.tutorialHand = &hand;
   cutter.adCountdown.delayPopUpDisplay = 5;
   cutter.adCountdown.resetTime = 5;
-  kit::MakeAdPopUp(scene, root, cutter.adCountdown);
+  shell::room::MakeAdCountdownPopUp(scene, root, cutter.adCountdown,
+                                    At::Top({0, -200}, {520, 120}));
 }
 
 }  // namespace

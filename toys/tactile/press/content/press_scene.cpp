@@ -17,6 +17,7 @@
 #include "engine/physics3d/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/base/kit/toy_kit.h"
 #include "toys/tactile/press/hydrolic_press.h"
 
@@ -293,7 +294,7 @@ void BuildControls(engine::Scene& scene, hydrolicPress& press) {
       "hydrolicPress.pressingFun");
   press.adCountdown.delayPopUpDisplay = kAdSeconds;
   press.adCountdown.resetTime = kAdSeconds;
-  kit::MakeAdPopUp(scene, root, press.adCountdown);
+  shell::room::MakeAdCountdownPopUp(scene, root, press.adCountdown, At::Top({0, -200}, {520, 120}));
 }
 
 }  // namespace

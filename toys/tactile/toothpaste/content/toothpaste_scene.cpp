@@ -13,6 +13,7 @@
 #include "engine/physics3d/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
+#include "shell/room/toy_parts.h"
 #include "toys/tactile/base/effects.h"
 #include "toys/tactile/base/kit/toy_kit.h"
 #include "toys/tactile/base/sound_and_settings.h"
@@ -193,7 +194,8 @@ void BuildControls(engine::Scene& scene, Toothpaste& paste) {
       {.text = "Hold the tube to squeeze", .size = 44, .bold = true, .color = p::kInkSoft});
   paste.adCountdown.delayPopUpDisplay = 5;
   paste.adCountdown.resetTime = 5;
-  kit::MakeAdPopUp(scene, root, paste.adCountdown);
+  shell::room::MakeAdCountdownPopUp(scene, root, paste.adCountdown,
+                                    engine::ui::At::Top({0, -200}, {520, 120}));
 }
 
 }  // namespace
