@@ -1,0 +1,7 @@
+#include "toys/tactile/slime/content/slime_scene.h"
+
+namespace slime::content {
+
+void BuildSlimyScene(engine::Scene&) {}
+
+}  // namespace slime::content
