@@ -14,7 +14,9 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/ad_manager.h"
+#include "shell/content/scenes.h"
 #include "shell/data_controller.h"
+#include "shell/hub/entry_scenes.h"
 #include "shell/hub/scene_flow.h"
 #include "shell/testing/shell_harness.h"
 
@@ -331,6 +333,21 @@ TEST_F(Ball, AStoredSkinStartsSelectedWithUnlockedBadgesHiddenAndAnUnknownSkinCh
   b->GenerateStretchBall(9);
   EXPECT_TRUE(b->_textureData[2].selectedImg->activeSelf());
   EXPECT_EQ(shell::DataController::StretchBall(), 2);
+}
+
+TEST(StretchBallEntry, TheAppsBuildListHoldsTheBallAtIndex30AsAToy) {
+  engine::BuildList list = shell::content::MakeBuildList(shell::EntryScenes::Registered());
+  ASSERT_GT(list.size(), 30u);
+  EXPECT_EQ(list[30].name, "StretchBall");
+  bool found = false;
+  for (const shell::EntryScene& e : shell::EntryScenes::Registered())
+    if (e.name == "StretchBall") {
+      found = true;
+      EXPECT_EQ(e.buildIndex, 30);
+      EXPECT_EQ(e.tab, shell::Tab::Toys);
+      EXPECT_EQ(e.label, "Stretch Ball");
+    }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
