@@ -85,6 +85,27 @@ std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* roo
   return row;
 }
 
+engine::SoundPart Sound(engine::Waveform wave, float from, float to, float seconds, float gain,
+                        engine::Envelope envelope, float start) {
+  engine::SoundPart part;
+  part.wave = wave;
+  part.frequency = from;
+  part.endFrequency = to;
+  part.duration = seconds;
+  part.gain = gain;
+  part.envelope = envelope;
+  part.start = start;
+  return part;
+}
+
+engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts, float peak) {
+  engine::ClipRecipe r;
+  r.name = name;
+  r.parts = std::move(parts);
+  r.peak = peak;
+  return engine::AudioClips::Register(r);
+}
+
 engine::TexturePtr MakeTexture(const std::string& name, int size,
                                const std::function<Color(float u, float v)>& pixel) {
   auto tex = std::make_shared<engine::Texture2D>(size, size);

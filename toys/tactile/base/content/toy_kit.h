@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
@@ -35,6 +36,13 @@ struct SkinButton {
 std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* root,
                                     const std::string& prefix,
                                     const std::vector<engine::Color>& colours, float y);
+
+// One part of a synthesised clip: `wave` gliding from `from` to `to` Hz
+// over `seconds`, starting `start` seconds in.
+engine::SoundPart Sound(engine::Waveform wave, float from, float to, float seconds, float gain,
+                        engine::Envelope envelope, float start = 0);
+// The clip of those parts, registered under `name`, peaking at `peak`.
+engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts, float peak);
 
 // A texture of `size` x `size` pixels; `pixel` gives the colour at (u, v) in 0..1.
 engine::TexturePtr MakeTexture(const std::string& name, int size,

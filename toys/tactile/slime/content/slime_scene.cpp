@@ -83,29 +83,14 @@ engine::TexturePtr SkinTexture(const Skin& s, int index) {
 }
 
 engine::AudioClipPtr Squelch() {
-  engine::ClipRecipe r;
-  r.name = "slime-squelch";
-  engine::SoundPart body;
-  body.wave = engine::Waveform::PinkNoise;
-  body.duration = 0.9f;
-  body.gain = 0.6f;
-  body.envelope = {0.08f, 0.2f, 0.7f, 0.25f};
-  r.parts.push_back(body);
-  engine::SoundPart bubble;
-  bubble.wave = engine::Waveform::Sine;
-  bubble.frequency = 180;
-  bubble.endFrequency = 110;
-  bubble.duration = 0.45f;
-  bubble.gain = 0.5f;
-  bubble.envelope = {0.03f, 0.1f, 0.5f, 0.15f};
-  r.parts.push_back(bubble);
-  engine::SoundPart bubble2 = bubble;
-  bubble2.start = 0.45f;
-  bubble2.frequency = 150;
-  bubble2.endFrequency = 95;
-  r.parts.push_back(bubble2);
-  r.peak = 0.35f;
-  return engine::AudioClips::Register(r);
+  using engine::Waveform;
+  using toys::kit::Sound;
+  return toys::kit::Clip(
+      "slime-squelch",
+      {Sound(Waveform::PinkNoise, 440, 0, 0.9f, 0.6f, {0.08f, 0.2f, 0.7f, 0.25f}),
+       Sound(Waveform::Sine, 180, 110, 0.45f, 0.5f, {0.03f, 0.1f, 0.5f, 0.15f}),
+       Sound(Waveform::Sine, 150, 95, 0.45f, 0.5f, {0.03f, 0.1f, 0.5f, 0.15f}, 0.45f)},
+      0.35f);
 }
 
 engine::ParticleSystem& Sparkles(engine::Scene& scene, const char* name, bool burst) {

@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
 #include "shell/vibration.h"
+#include "toys/tactile/base/tests/toy_test_util.h"
 #include "toys/tactile/slime/game_play_sctipt.h"
 #include "toys/tactile/slime/mesh_deformer_input.h"
 #include "toys/tactile/slime/slime_bar_driver.h"
@@ -90,12 +91,7 @@ struct Stage {
   explicit Stage(Vector3 scale = {1, 1, 1}) {
     engine::Scene& scene = h.engine().CreateScene("Slime");
     engine::Engine::BuildScope build(h.engine());
-    engine::GameObject& cam = scene.Create("Main Camera");
-    cam.SetTag("MainCamera");
-    auto& c = cam.AddComponent<engine::Camera>();
-    c.orthographic = true;
-    c.orthographicSize = 5;
-    cam.transform().SetPosition({0, 0, -10});
+    toys::testing::MakeCamera(scene);
 
     engine::GameObject& blob = scene.Create("Blob");
     blob.transform().SetLocalScale(scale);
@@ -135,7 +131,7 @@ struct Stage {
   void Frame() { h.Frame(); }
   void Frames(int n) { h.Frames(n); }
   // Screen pixels of a viewport point.
-  static Vector2 Screen(float x, float y) { return {x * 1080, y * 1920}; }
+  static Vector2 Screen(float x, float y) { return toys::testing::Screen({x, y}); }
 
   engine::testing::Harness h;
   MeshDeformer* deformer = nullptr;

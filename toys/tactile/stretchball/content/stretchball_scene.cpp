@@ -38,29 +38,14 @@ constexpr Vector3 kGrabRest{2.3f, 0.05f, 2.3f};
 constexpr Vector3 kGrabHeld{40, 0.05f, 40};
 
 engine::AudioClipPtr StretchSound() {
-  engine::ClipRecipe r;
-  r.name = "stretchball-stretch";
-  engine::SoundPart rubber;
-  rubber.wave = engine::Waveform::Saw;
-  rubber.frequency = 95;
-  rubber.endFrequency = 140;
-  rubber.duration = 0.6f;
-  rubber.gain = 0.5f;
-  rubber.envelope = {0.05f, 0, 1, 0.05f};
-  r.parts.push_back(rubber);
-  engine::SoundPart back = rubber;
-  back.start = 0.6f;
-  back.frequency = 140;
-  back.endFrequency = 95;
-  r.parts.push_back(back);
-  engine::SoundPart creak;
-  creak.wave = engine::Waveform::PinkNoise;
-  creak.duration = 1.2f;
-  creak.gain = 0.25f;
-  creak.envelope = {0.05f, 0, 1, 0.05f};
-  r.parts.push_back(creak);
-  r.peak = 0.5f;
-  return engine::AudioClips::Register(r);
+  using engine::Waveform;
+  using toys::kit::Sound;
+  const engine::Envelope held{0.05f, 0, 1, 0.05f};
+  return toys::kit::Clip("stretchball-stretch",
+                         {Sound(Waveform::Saw, 95, 140, 0.6f, 0.5f, held),
+                          Sound(Waveform::Saw, 140, 95, 0.6f, 0.5f, held, 0.6f),
+                          Sound(Waveform::PinkNoise, 440, 0, 1.2f, 0.25f, held)},
+                         0.5f);
 }
 
 void BindFinger(GameObject& carrier, StretchBall& ball, int finger) {
