@@ -20,7 +20,8 @@ struct Blob {
     h->Boot();
     engine::GameObject& go = h->engine().activeScene()->Create("Slime");
     go.transform().SetLocalScale({1.3f, 1.3f, 1.3f});
-    go.AddComponent<engine::MeshFilter>().SetSharedMesh(slime::content::MakeSlimeMesh(subdivisions));
+    go.AddComponent<engine::MeshFilter>().SetSharedMesh(
+        slime::content::MakeSlimeMesh(subdivisions));
     go.AddComponent<engine::MeshRenderer>();
     deformer = &go.AddComponent<slime::MeshDeformer>();
     deformer->springForce = 25;

@@ -55,8 +55,7 @@ void gamePlaySctipt::OnDestroy() {
 }
 
 int gamePlaySctipt::skinCount() const {
-  return static_cast<int>(
-      std::min({textures.size(), springForces.size(), dampingForces.size()}));
+  return static_cast<int>(std::min({textures.size(), springForces.size(), dampingForces.size()}));
 }
 
 void gamePlaySctipt::Start() {

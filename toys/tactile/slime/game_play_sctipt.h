@@ -34,10 +34,10 @@ class gamePlaySctipt : public engine::Behaviour {
   static bool VibrationFor(int index, VibrationStep& out);
 
   engine::Ref<engine::Image> slider;
-  engine::Vector2 touchDeltaPosition;      // not read
-  float touchSpeed = 0;                    // not read
+  engine::Vector2 touchDeltaPosition;        // not read
+  float touchSpeed = 0;                      // not read
   std::vector<engine::SpritePtr> levelBars;  // not read
-  std::vector<int64_t> pattern;            // not read
+  std::vector<int64_t> pattern;              // not read
   // The fill amount written to the bar while touching (the scene drives it).
   float sliderCurrentValue = 0;
   engine::MaterialPtr material;
@@ -84,7 +84,7 @@ class StressReducerManager : public engine::Behaviour {
  public:
   static inline engine::Ref<StressReducerManager> instance;
   engine::Ref<engine::GameObject> MotivationalPop;  // not read
-  std::vector<std::string> MotiQoutes;               // not read
+  std::vector<std::string> MotiQoutes;              // not read
   bool _canVibrate = true;
 
   void Awake() override;

@@ -21,22 +21,22 @@ constexpr float kVibrationCancelMinY = 110;
 void MeshDeformerInput::Update() {
   pressed_ = false;
   bool touching = Input::touchCount() > 0;
-  bool held = Input::GetMouseButton(0) ||
-              (touching && Input::GetTouch(0).phase != TouchPhase::Ended &&
-               Input::GetTouch(0).phase != TouchPhase::Canceled);
-  bool released = Input::GetMouseButtonUp(0) ||
-                  (touching && !Input::GetMouseButton(0) &&
-                   (Input::GetTouch(0).phase == TouchPhase::Ended ||
-                    Input::GetTouch(0).phase == TouchPhase::Canceled));
+  bool held =
+      Input::GetMouseButton(0) || (touching && Input::GetTouch(0).phase != TouchPhase::Ended &&
+                                   Input::GetTouch(0).phase != TouchPhase::Canceled);
+  bool released =
+      Input::GetMouseButtonUp(0) || (touching && !Input::GetMouseButton(0) &&
+                                     (Input::GetTouch(0).phase == TouchPhase::Ended ||
+                                      Input::GetTouch(0).phase == TouchPhase::Canceled));
   if (held) isFingerMoving = true;
   if (released) {
     isFingerMoving = false;
     shell::Vibration::Cancel();
   }
 
-  Vector3 pointer = touching ? Vector3{Input::GetTouch(0).position.x,
-                                       Input::GetTouch(0).position.y, 0}
-                             : Input::mousePosition();
+  Vector3 pointer = touching
+                        ? Vector3{Input::GetTouch(0).position.x, Input::GetTouch(0).position.y, 0}
+                        : Input::mousePosition();
   if (touching && pointer.y > kVibrationCancelMinY) {
     TouchPhase phase = Input::GetTouch(0).phase;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Stationary) shell::Vibration::Cancel();

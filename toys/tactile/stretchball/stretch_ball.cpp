@@ -29,8 +29,7 @@ StretchBall::StretchBall() : unlock_(*this) {
   unlock_.eventPrefix = "StretchBall";
   unlock_.apply = [](int) {
     if (shell::LoadSceneOrGoHome(kSceneBuildIndex, "StretchBall.GenerateStretchBall"))
-      engine::SceneManager::LoadScene(shell::kGameBarOverlayIndex,
-                                      engine::LoadSceneMode::Additive);
+      engine::SceneManager::LoadScene(shell::kGameBarOverlayIndex, engine::LoadSceneMode::Additive);
   };
 }
 
@@ -54,7 +53,8 @@ void StretchBall::Start() {
       _textureData[j].adIcons->SetActive(false);
   ShowMark(_currentIndex);
   if (materiale && !_textureData.empty())
-    materiale->SetTexture("_MatCap", _textureData[static_cast<size_t>(_currentIndex)].NormalTexture);
+    materiale->SetTexture("_MatCap",
+                          _textureData[static_cast<size_t>(_currentIndex)].NormalTexture);
 }
 
 float StretchBall::LaunchSpeed(float stretch) const { return std::min(maxVelocita, stretch * 30); }
@@ -141,7 +141,8 @@ void StretchBall::Update() {
       Vector3 rest = centro ? centro->position() : Vector3{};
       if (Vector3::Distance(carrier->position(), rest) < distanzaRitorno) {
         if (pallaContainerRigid) {
-          Vector3 v = Vector3::Lerp(pallaContainerRigid->velocity(), {}, Clamp01(dt * potenzaFrizione));
+          Vector3 v =
+              Vector3::Lerp(pallaContainerRigid->velocity(), {}, Clamp01(dt * potenzaFrizione));
           pallaContainerRigid->SetVelocity(v);
           // A flight braked to rest inside the return radius is over too.
           if (isFliyng && v.Magnitude() < kRestSpeed) {

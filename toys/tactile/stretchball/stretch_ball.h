@@ -21,8 +21,8 @@ namespace stretchball {
 
 // One skin of the ball.
 struct TextureDataStretch {
-  engine::TexturePtr NormalTexture;      // resting look
-  engine::TexturePtr DeformAbleTexture;  // stretched look
+  engine::TexturePtr NormalTexture;             // resting look
+  engine::TexturePtr DeformAbleTexture;         // stretched look
   engine::Ref<engine::GameObject> adIcons;      // watch-ad badge (optional)
   engine::Ref<engine::GameObject> selectedImg;  // selection mark
 };

@@ -30,17 +30,25 @@ engine::Camera& MakeStage(engine::Scene& scene, Color background, float fieldOfV
 
 GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
                         shell::GameplayAdCountdown& countdown) {
-  GameObject& popup = ui::MakeRect(scene, root, "CommercialAdPopUp", At::Top({0, -250}, {640, 120}));
+  GameObject& popup =
+      ui::MakeRect(scene, root, "CommercialAdPopUp", At::Top({0, -440}, {640, 120}));
   ui::MakeShadow(scene, &popup.transform(), "Shadow", At::Fill(), shell::room::ShadowLook());
   ui::MakeImage(scene, &popup.transform(), "Card", At::Fill(),
                 {.sprite = shell::room::RoundedSprite(p::kPaper), .raycast = false});
-  ui::MakeText(scene, &popup.transform(), "Label", At::Left({40, 0}, {380, 90}).WithPivot({0, 0.5f}),
-               {.text = "Ad coming in", .size = 44, .color = p::kInk,
+  ui::MakeText(scene, &popup.transform(), "Label",
+               At::Left({40, 0}, {380, 90}).WithPivot({0, 0.5f}),
+               {.text = "Ad coming in",
+                .size = 44,
+                .color = p::kInk,
                 .alignment = engine::TextAnchor::MiddleLeft});
-  engine::Ref<engine::Text> seconds = &ui::MakeText(
-      scene, &popup.transform(), "SecondsCount", At::Right({-40, 0}, {160, 90}).WithPivot({1, 0.5f}),
-      {.text = "6s", .size = 56, .bold = true, .color = p::kCoral,
-       .alignment = engine::TextAnchor::MiddleRight});
+  engine::Ref<engine::Text> seconds =
+      &ui::MakeText(scene, &popup.transform(), "SecondsCount",
+                    At::Right({-40, 0}, {160, 90}).WithPivot({1, 0.5f}),
+                    {.text = "6s",
+                     .size = 56,
+                     .bold = true,
+                     .color = p::kCoral,
+                     .alignment = engine::TextAnchor::MiddleRight});
   countdown.commercialAdPopUp = &popup;
   countdown.onSecondsText = [seconds](const std::string& text) {
     if (auto* t = seconds.get()) t->text = text;
@@ -55,19 +63,22 @@ std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* roo
   std::vector<SkinButton> row;
   const float size = 132, gap = 28;
   const float width = colours.size() * size + (colours.size() - 1) * gap;
-  GameObject& tray = ui::MakeRect(scene, root, prefix + "Tray", At::Bottom({0, y}, {width + 60, size + 60}));
-  ui::MakeImage(scene, &tray.transform(), "Back", At::Fill(),
-                {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.55f}, .raycast = false});
+  GameObject& tray =
+      ui::MakeRect(scene, root, prefix + "Tray", At::Bottom({0, y}, {width + 60, size + 60}));
+  ui::MakeImage(
+      scene, &tray.transform(), "Back", At::Fill(),
+      {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.55f}, .raycast = false});
   for (size_t i = 0; i < colours.size(); ++i) {
     float x = -width / 2 + size / 2 + i * (size + gap);
     std::string name = prefix + std::to_string(i);
     engine::SpriteRecipe r = ui::Recipe(engine::SpriteRecipe::Shape::Circle, 128, 128, colours[i]);
     r.highlight = true;
     SkinButton b;
-    GameObject& mark = ui::MakeRect(scene, &tray.transform(), name + "Mark", At::Centre({x, 0}, {size + 22, size + 22}));
+    GameObject& mark = ui::MakeRect(scene, &tray.transform(), name + "Mark",
+                                    At::Centre({x, 0}, {size + 22, size + 22}));
     engine::SpriteRecipe ring = ui::Recipe(engine::SpriteRecipe::Shape::Ring, 160, 160, p::kNavy);
     ring.inner_ratio = 0.84f;
-    ui::MakeImage(scene, &mark.transform(), "Ring",  At::Fill(),
+    ui::MakeImage(scene, &mark.transform(), "Ring", At::Fill(),
                   {.sprite = shell::room::ShapeSprite("toykit-ring", ring), .raycast = false});
     b.mark = &mark;
     b.button = &ui::MakeButton(scene, &tray.transform(), name, At::Centre({x, 0}, {size, size}),
@@ -98,7 +109,8 @@ engine::SoundPart Sound(engine::Waveform wave, float from, float to, float secon
   return part;
 }
 
-engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts, float peak) {
+engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts,
+                          float peak) {
   engine::ClipRecipe r;
   r.name = name;
   r.parts = std::move(parts);
@@ -111,8 +123,7 @@ engine::TexturePtr MakeTexture(const std::string& name, int size,
   auto tex = std::make_shared<engine::Texture2D>(size, size);
   tex->SetName(name);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      tex->SetPixel(x, y, pixel((x + 0.5f) / size, (y + 0.5f) / size));
+    for (int x = 0; x < size; ++x) tex->SetPixel(x, y, pixel((x + 0.5f) / size, (y + 0.5f) / size));
   tex->Apply();
   return tex;
 }

@@ -42,7 +42,8 @@ std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* roo
 engine::SoundPart Sound(engine::Waveform wave, float from, float to, float seconds, float gain,
                         engine::Envelope envelope, float start = 0);
 // The clip of those parts, registered under `name`, peaking at `peak`.
-engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts, float peak);
+engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts,
+                          float peak);
 
 // A texture of `size` x `size` pixels; `pixel` gives the colour at (u, v) in 0..1.
 engine::TexturePtr MakeTexture(const std::string& name, int size,

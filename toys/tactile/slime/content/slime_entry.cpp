@@ -4,7 +4,9 @@
 
 namespace slime::content {
 namespace {
-const shell::room::Registration kSlimyEntry{
-    {.name = kSlimySceneName, .recipe = BuildSlimyScene, .label = "Slime", .tab = shell::Tab::Toys}};
+const shell::room::Registration kSlimyEntry{{.name = kSlimySceneName,
+                                             .recipe = BuildSlimyScene,
+                                             .label = "Slime",
+                                             .tab = shell::Tab::Toys}};
 }  // namespace
 }  // namespace slime::content

@@ -38,12 +38,12 @@ struct Skin {
   float spring, damping;
 };
 const Skin kSkins[] = {
-    {"Mint", {0.40f, 0.90f, 0.70f, 1}, {0.85f, 1.0f, 0.92f, 1}, 45, 8},        // firm
+    {"Mint", {0.40f, 0.90f, 0.70f, 1}, {0.85f, 1.0f, 0.92f, 1}, 45, 8},      // firm
     {"Bubblegum", {1.0f, 0.50f, 0.75f, 1}, {1.0f, 0.85f, 0.93f, 1}, 25, 3},  // loose
-    {"Lava", {1.0f, 0.45f, 0.10f, 1}, {1.0f, 0.85f, 0.20f, 1}, 18, 1.2f},        // runny
-    {"Galaxy", {0.30f, 0.20f, 0.65f, 1}, {0.55f, 0.75f, 1.0f, 1}, 40, 7},       // firm
-    {"Lemon", {1.0f, 0.88f, 0.25f, 1}, {1.0f, 1.0f, 0.75f, 1}, 24, 2.6f},       // loose
-    {"Ocean", {0.15f, 0.55f, 0.95f, 1}, {0.55f, 0.95f, 1.0f, 1}, 17, 1.0f},     // runny
+    {"Lava", {1.0f, 0.45f, 0.10f, 1}, {1.0f, 0.85f, 0.20f, 1}, 18, 1.2f},    // runny
+    {"Galaxy", {0.30f, 0.20f, 0.65f, 1}, {0.55f, 0.75f, 1.0f, 1}, 40, 7},    // firm
+    {"Lemon", {1.0f, 0.88f, 0.25f, 1}, {1.0f, 1.0f, 0.75f, 1}, 24, 2.6f},    // loose
+    {"Ocean", {0.15f, 0.55f, 0.95f, 1}, {0.55f, 0.95f, 1.0f, 1}, 17, 1.0f},  // runny
 };
 constexpr int kSkinCount = static_cast<int>(sizeof kSkins / sizeof kSkins[0]);
 
@@ -168,10 +168,12 @@ void BuildSlimyScene(engine::Scene& scene) {
   engine::Transform* root = &canvas.transform();
   GameObject& bar = ui::MakeRect(scene, root, "Bar", At::Top({0, -200}, {820, 64}));
   ui::MakeShadow(scene, &bar.transform(), "Shadow", At::Fill(), shell::room::ShadowLook());
-  ui::MakeImage(scene, &bar.transform(), "Track", At::Fill(),
-                {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.35f}, .raycast = false});
+  ui::MakeImage(
+      scene, &bar.transform(), "Track", At::Fill(),
+      {.sprite = shell::room::RoundedSprite(), .color = {1, 1, 1, 0.35f}, .raycast = false});
   auto& fill = ui::MakeImage(scene, &bar.transform(), "Fill", At::Fill(8, 8, 8, 8),
-                             {.sprite = shell::room::RoundedSprite(p::kGreen), .raycast = false,
+                             {.sprite = shell::room::RoundedSprite(p::kGreen),
+                              .raycast = false,
                               .type = engine::ImageType::Filled});
   fill.fillMethod = engine::FillMethod::Horizontal;
   fill.fillOrigin = 0;
@@ -200,7 +202,8 @@ void BuildSlimyScene(engine::Scene& scene) {
   driver.input = &input;
   driver.controller = &controller;
 
-  ui::MakeButton(scene, root, "VibrateButton", At::TopRight({-40, -300}, {170, 120}).WithPivot({1, 1}),
+  ui::MakeButton(scene, root, "VibrateButton",
+                 At::TopRight({-40, -300}, {170, 120}).WithPivot({1, 1}),
                  shell::room::ButtonLook(p::kPurple, "Buzz", 40))
       .onClick.Bind(controller, &gamePlaySctipt::btnVibrate, "gamePlaySctipt.btnVibrate");
 
@@ -209,8 +212,8 @@ void BuildSlimyScene(engine::Scene& scene) {
   auto row = toys::kit::MakeSkinRow(scene, root, "Slime", swatches, 120);
   for (int i = 0; i < kSkinCount; ++i) {
     auto& b = row[static_cast<size_t>(i)];
-    b.button->onClick.Bind(controller, [i](gamePlaySctipt& c) { c.ChangeSlim(i); },
-                           "gamePlaySctipt.ChangeSlim");
+    b.button->onClick.Bind(
+        controller, [i](gamePlaySctipt& c) { c.ChangeSlim(i); }, "gamePlaySctipt.ChangeSlim");
     controller.AdIcons.push_back(b.badge);
     b.mark->SetActive(false);
   }

@@ -190,7 +190,8 @@ TEST(SlimeInput, AHitPressesAtTheHitLessTheNormalTimesTheOffsetWithParticlesAndS
   float dt = s.h.frameDt();
   for (size_t i = 0; i < s.deformer->originalVertices.size(); ++i)
     ExpectNear(s.deformer->vertexVelocities[i],
-               MeshDeformer::ForceVelocity(s.deformer->originalVertices[i], point, 10, dt, 1), 1e-4f);
+               MeshDeformer::ForceVelocity(s.deformer->originalVertices[i], point, 10, dt, 1),
+               1e-4f);
   ExpectNear(s.particles->transform().position(), {0, 0, -1.5f}, 1e-4f);
   EXPECT_TRUE(s.particles->isPlaying());
   EXPECT_TRUE(s.audio->isPlaying());

@@ -36,7 +36,8 @@ engine::TexturePtr MatCap(const std::string& name, Color base, Color shade, Colo
       float stripes = 0.5f + 0.5f * std::sin((x + y) * 14.f);
       c = Color::Lerp(c, band, 0.35f * stripes * z);
     }
-    float spec = std::pow(std::max(0.f, Vector3::Dot(n, (l + Vector3{0, 0, 1}).Normalized())), 40.f);
+    float spec =
+        std::pow(std::max(0.f, Vector3::Dot(n, (l + Vector3{0, 0, 1}).Normalized())), 40.f);
     c = Color::Lerp(c, {1, 1, 1, 1}, std::min(1.f, spec * 0.9f));
     float rim = std::pow(1 - z, 3.f);
     c = Color::Lerp(c, shade, rim * 0.5f);
@@ -65,8 +66,8 @@ const std::vector<BallSkin>& Skins() {
       BallSkin s;
       s.tint = d.base;
       s.resting = MatCap(std::string("stretchball-") + d.name, d.base, d.shade, d.band, false);
-      s.stretched =
-          MatCap(std::string("stretchball-") + d.name + "-stretched", d.base, d.shade, d.band, true);
+      s.stretched = MatCap(std::string("stretchball-") + d.name + "-stretched", d.base, d.shade,
+                           d.band, true);
       out.push_back(s);
     }
     return out;

@@ -123,13 +123,16 @@ void BuildStretchBallScene(engine::Scene& scene) {
     TextureDataStretch data;
     data.NormalTexture = skins[i].resting;
     data.DeformAbleTexture = skins[i].stretched;
-    if (i > 0) data.adIcons = row[i].badge;
-    else row[i].badge->SetActive(false);
+    if (i > 0)
+      data.adIcons = row[i].badge;
+    else
+      row[i].badge->SetActive(false);
     data.selectedImg = row[i].mark;
     ball._textureData.push_back(data);
     int index = static_cast<int>(i);
-    row[i].button->onClick.Bind(ball, [index](StretchBall& b) { b.GenerateStretchBall(index); },
-                                "StretchBall.GenerateStretchBall");
+    row[i].button->onClick.Bind(
+        ball, [index](StretchBall& b) { b.GenerateStretchBall(index); },
+        "StretchBall.GenerateStretchBall");
   }
   // The look the material starts with follows the stored skin.
   int stored = shell::DataController::StretchBall();

@@ -34,7 +34,7 @@ shell::testing::ShellHarnessOptions Options() {
   shell::testing::ShellHarnessOptions o;
   // Build index 30 is the ball's own scene; the overlay has its index 26.
   for (int i = 2; i <= 30; ++i) {
-    std::string name = i == shell::kHomeTransitionIndex ? shell::kHomeTransitionName
+    std::string name = i == shell::kHomeTransitionIndex   ? shell::kHomeTransitionName
                        : i == shell::kGameBarOverlayIndex ? shell::kGameBarOverlayName
                        : i == 30                          ? "StretchBall"
                                                           : "Scene" + std::to_string(i);
@@ -122,8 +122,7 @@ TEST_F(Ball, FingerEventsAndTheStretchDecideWhetherTheBallIsLaunched) {
       {"finger 1 alone launches at a small stretch", Pull1, {0.16f, 0, 0}, {}, 1, true},
       {"finger 0 of a stretch over 0.5 launches", Both, {-0.5f, 0, 0}, {0.5f, 0, 0}, 0, true},
       {"finger 0 of a stretch of 0.4 does not", Both, {-0.2f, 0, 0}, {0.2f, 0, 0}, 0, false},
-      {"finger 1 of a stretch launches at any stretch", Both, {-0.1f, 0, 0}, {0.1f, 0, 0}, 1,
-       true},
+      {"finger 1 of a stretch launches at any stretch", Both, {-0.1f, 0, 0}, {0.1f, 0, 0}, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
