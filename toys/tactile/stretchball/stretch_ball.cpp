@@ -18,6 +18,8 @@ constexpr int kPullShape = 0;     // one-finger pull
 constexpr int kStretchShape = 1;  // two-finger stretch
 // Below this speed a braked flight has come to rest.
 constexpr float kRestSpeed = 0.05f;
+// Nearer than this to the carrier's axis, a point gives no direction to turn to.
+constexpr float kMinTurnDistance = 1e-3f;
 }  // namespace
 
 StretchBall::StretchBall() : unlock_(*this) {
@@ -88,7 +90,7 @@ void StretchBall::Deforma(const toys::Tocco& tocco) {
     SetBlend(kPullShape, 0);
     SetBlend(kStretchShape, allungamento * 12);
     if (carrier) {
-      carrier->LookAt(_posizioneTocco1, Vector3::Forward());
+      TurnToward(*carrier, _posizioneTocco1);
       Vector3 mid = (_posizioneTocco1 + _posizioneTocco2) * 0.5f;
       carrier->SetPosition(Vector3::Lerp(carrier->position(), mid, Clamp01(dt * 12)));
     }
@@ -97,12 +99,23 @@ void StretchBall::Deforma(const toys::Tocco& tocco) {
     Vector3 rest = centro ? centro->position() : Vector3{};
     allungamento = Vector3::Distance(rest, p) / 1.6f;
     if (carrier) {
-      carrier->LookAt(p, Vector3::Forward());
       carrier->SetPosition(rest);
+      TurnToward(*carrier, p);
     }
     SetBlend(kPullShape, allungamento * 40);
     SetBlend(kStretchShape, engine::mathf::Lerp(Blend(kStretchShape), 0, Clamp01(dt * 30)));
   }
+}
+
+void StretchBall::TurnToward(engine::Transform& carrier, Vector3 point) {
+  // The carrier turns about its up axis, the world forward: the point's offset
+  // along that axis is left out, and a point on the axis (a finger right on
+  // the centre) leaves the turn as it was, rather than turning the ball edge-on.
+  Vector3 up = Vector3::Forward();
+  Vector3 d = point - carrier.position();
+  d -= up * Vector3::Dot(d, up);
+  if (d.SqrMagnitude() < kMinTurnDistance * kMinTurnDistance) return;
+  carrier.LookAt(carrier.position() + d, up);
 }
 
 void StretchBall::EsciTocco(const toys::Tocco& tocco) {

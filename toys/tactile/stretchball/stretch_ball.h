@@ -78,6 +78,7 @@ class StretchBall : public engine::Behaviour {
 
  private:
   void Launch(engine::Vector3 from);
+  void TurnToward(engine::Transform& carrier, engine::Vector3 point);
   void ShowMark(int index);
   void SetBlend(int shape, float weight);
   float Blend(int shape) const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class Ball : public ::testing::Test {
     engine::Engine::BuildScope build(h.engine());
     engine::GameObject& centre = scene.Create("Centro");
     engine::GameObject& carrier = scene.Create("PallaContainer");
+    carrier.transform().LookAt({0, -1, 0}, Vector3::Forward());  // as the scene sets it
     auto& body = carrier.AddComponent<engine::Rigidbody>();
     body.SetUseGravity(false);
     carrier.AddComponent<engine::SphereCollider>();
@@ -176,6 +178,20 @@ TEST_F(Ball, TheLaunchSpeedIsCappedAndPointsFromTheFingerToTheCentre) {
   b->EsciTocco(Finger(1, {}));
   EXPECT_TRUE(b->isFliyng);
   EXPECT_EQ(body().velocity().Magnitude(), 0.f);
+}
+
+TEST_F(Ball, TheBallTurnsAboutTheViewAxisAndAPressOnItsCentreKeepsTheTurn) {
+  h.Frame();
+  auto up_on_view_axis = [&] {
+    return std::abs(std::abs(Vector3::Dot(carrier().up(), Vector3::Forward())) - 1) < 1e-4f;
+  };
+  b->EntraTocco(Finger(0, {0, 0, -0.03f}));  // right on the centre, a little in front
+  b->Deforma(Finger(0, {0, 0, -0.03f}));
+  EXPECT_TRUE(up_on_view_axis());
+  b->Deforma(Finger(0, {0, 1.6f, -0.2f}));  // pulled up, a point off the plane
+  EXPECT_TRUE(up_on_view_axis());
+  EXPECT_NEAR(Vector3::Dot(carrier().forward(), Vector3::Up()), 1.f, 1e-4f);
+  EXPECT_GT(skinned->GetBlendShapeWeight(0), 0.f);
 }
 
 TEST_F(Ball, FingerOneAloneLaunchesFromItsOwnPullNotAStalePoint) {
