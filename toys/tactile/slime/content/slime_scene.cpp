@@ -49,7 +49,7 @@ constexpr int kSkinCount = static_cast<int>(sizeof kSkins / sizeof kSkins[0]);
 
 // A press: how hard, and how far inside the surface it pulls.
 constexpr float kForce = 14;
-constexpr float kForceOffset = 0.12f;
+constexpr float kForceOffset = 0.3f;
 // The bar fills in about 20 s of pressing.
 constexpr float kBarFillSeconds = 20;
 // The gameplay-ad countdown.
