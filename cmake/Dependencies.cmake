@@ -7,7 +7,8 @@ find_package(pugixml CONFIG REQUIRED)
 find_package(box2d 2.4 CONFIG REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)  # Debian's BulletConfig.cmake is broken
 find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_ttf CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)  # OpenGL functions
+find_package(PNG REQUIRED)                               # screenshots (libpng)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)

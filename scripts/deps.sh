@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
-  libbox2d-dev libbullet-dev libsdl2-dev libsdl2-ttf-dev
+  libbox2d-dev libbullet-dev libsdl2-dev libepoxy-dev libpng-dev
+  libgl1-mesa-dri libegl-mesa0 libegl1 libgl-dev
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev sqlite3 libstb-dev libcurl4-openssl-dev
   libcli11-dev fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -9,15 +9,21 @@ jobs=$(nproc)
 
 cmake --preset test
 cmake --build --preset test -j "$jobs"
+# No display: drawing (tests, --screenshot) goes through SDL's offscreen video
+# driver on Mesa's software GL; the drivers' own lasting allocations are the
+# only leaks suppressed. The leak checker does not follow the dynamic TLS of
+# the libraries Mesa loads (it reads stale slots and crashes at exit on this
+# glibc), so that one interception is off; static TLS is still scanned.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-drivers.supp
 ctest --preset test -j "$jobs"
 
-# The app in a real X11 window (Xvfb), writing its frame as PNG. SDL's X11
-# and GL libraries keep a few allocations LeakSanitizer reports as leaks.
+# The app in a real X11 window (Xvfb) on OpenGL, writing its frame as PNG,
+# with leak checking on.
 if command -v xvfb-run > /dev/null; then
-  env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1024x768x24" \
+  env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a -s "-screen 0 1024x768x24" \
     build/test/app/casual-games --frames 30 --screenshot build/test/xvfb-shot.png \
     --data-dir build/test/xvfb-data --strict
   test -s build/test/xvfb-shot.png

@@ -41,7 +41,7 @@ engine::testing::HarnessOptions Options() {
 class AdWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // OpenGL on Mesa, no display
     engine::testing::SetPressFunction([](engine::Engine& e, const std::string& name) {
       return engine::PressButtonByName(e, name);
     });
@@ -51,10 +51,9 @@ class AdWindowTest : public ::testing::Test {
     network = shell::InstallServices(h.engine(), services).adsClient;
     platform::DesktopOptions o;
     o.hidden = true;
-    o.softwareRenderer = true;
     ASSERT_TRUE(window.Open(o));
     // The window's event path, as Attach wires it; frames are drawn only where a test
-    // looks at them (drawing every frame in software would make the runs slow).
+    // looks at them.
     h.engine().AddHook(
         engine::Phase::PollInput, [this] { window.PumpEvents(h.engine()); }, -1000);
     InstallAdPlaceholder(h.engine(), window);

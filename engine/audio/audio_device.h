@@ -2,8 +2,9 @@
 // The audio output device (SDL): the desktop backend or the app opens it
 // once the engine is running. The device's callback pulls mixed samples from
 // the engine's AudioMixer; while it is open the mixer's position drives
-// playback. When the system's device cannot be opened the dummy driver is
-// used instead, so a machine without a sound card runs the same way.
+// playback. A device that cannot be opened is left closed (no other driver is
+// tried): the mixer keeps its own clock, so a machine without a sound card
+// runs the same way, unheard.
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,8 @@ namespace engine {
 class AudioMixer;
 class Engine;
 
-// Opens the output for `engine` (closing one already open). False when no
-// driver at all could be opened; the mixer then keeps its headless clock.
+// Opens the output for `engine` (closing one already open). False when the
+// device could not be opened; the mixer then keeps its headless clock.
 bool OpenAudioDevice(Engine& engine);
 void CloseAudioDevice();
 bool AudioDeviceOpen();

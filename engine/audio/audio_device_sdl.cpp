@@ -29,11 +29,13 @@ void Callback(void* user, Uint8* stream, int bytes) {
 }
 
 bool InitAndOpen(DeviceState& s, AudioMixer& mixer, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return false;
+  if (!s.subsystem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    s.subsystem = true;
   }
-  s.subsystem = true;
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = kAudioRate;
@@ -46,9 +48,9 @@ bool InitAndOpen(DeviceState& s, AudioMixer& mixer, std::string& error) {
   // No allowed changes: SDL converts to whatever the hardware takes.
   s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (s.device != 0) return true;
+  // The subsystem stays up: taking it down again (and starting another
+  // driver) costs a tenth of a second of start-up for a sound nobody hears.
   error = SDL_GetError();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  s.subsystem = false;
   return false;
 }
 
@@ -84,17 +86,11 @@ bool OpenAudioDevice(Engine& engine) {
   CloseLocked(s);
   AudioMixer& mixer = engine.GetService<AudioMixer>();
   std::string error;
-  bool ok = InitAndOpen(s, mixer, error);
-  if (!ok) {
+  if (!InitAndOpen(s, mixer, error)) {
+    // Left closed: the mixer keeps its own clock, so sounds play out (and
+    // end) on time, unheard.
     Log::Warningf("Audio: cannot open the output device (", error,
-                  "); using the dummy driver, so nothing is heard");
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ok = InitAndOpen(s, mixer, error);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  }
-  if (!ok) {
-    Log::Errorf("Audio: no audio driver could be opened (", error,
-                "); playback is modelled without output");
+                  "); sound is played without output");
     return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();

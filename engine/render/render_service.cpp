@@ -82,10 +82,28 @@ void RenderService::Remove(Light& l) {
 }
 
 std::vector<Camera*> RenderService::CamerasByDepth() const {
-  std::vector<Camera*> out = cameras_;
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> out;
+  CamerasByDepth(out);
   return out;
+}
+
+void RenderService::CamerasByDepth(std::vector<Camera*>& out) const {
+  out.assign(cameras_.begin(), cameras_.end());
+  // Stable and in place (cameras are few; std::stable_sort would allocate).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+      std::swap(out[j], out[j - 1]);
+}
+
+void RenderService::AddOverlay(ScreenOverlay* overlay, int order) {
+  RemoveOverlay(overlay);
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int o, const auto& e) { return o < e.first; });
+  overlays_.insert(at, {order, overlay});
+}
+
+void RenderService::RemoveOverlay(ScreenOverlay* overlay) {
+  std::erase_if(overlays_, [overlay](const auto& e) { return e.second == overlay; });
 }
 
 void RenderService::StepEffects(double dt, double unscaled_dt) {

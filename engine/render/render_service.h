@@ -1,9 +1,9 @@
 #pragma once
 // The render registry of one engine: enabled renderers, cameras and lights,
-// the per-engine lighting and quality settings, and the sprite pixel cache.
-// It steps particle systems and trails once a frame (Animators phase). A
-// DrawList is what one camera would draw, in order, so backends stay simple
-// and tests can read it.
+// the screen overlays (the UI) and the per-engine lighting and quality
+// settings. It steps particle systems and trails once a frame (Animators
+// phase). A DrawList is what one camera would draw, in order; the frame
+// renderer (frame_renderer.h) turns it into render packets.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +17,15 @@ namespace engine {
 
 class ParticleSystem;
 class TrailRenderer;
+struct OverlayContext;
+
+// Something drawn over every camera in screen pixels (the canvases, the
+// immediate-mode controls), painted into the frame's last pass.
+class ScreenOverlay {
+ public:
+  virtual ~ScreenOverlay() = default;
+  virtual void PaintOverlay(OverlayContext& context) = 0;
+};
 
 class RenderService : public Service {
  public:
@@ -29,8 +38,13 @@ class RenderService : public Service {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   // Enabled cameras by depth (then enable order): the drawing order.
   std::vector<Camera*> CamerasByDepth() const;
+  void CamerasByDepth(std::vector<Camera*>& out) const;
   const std::vector<Light*>& lights() const { return lights_; }
-  SpritePixelCache& spritePixels() { return sprite_pixels_; }
+
+  // Overlays, painted in rising order (then in the order they were added).
+  void AddOverlay(ScreenOverlay* overlay, int order);
+  void RemoveOverlay(ScreenOverlay* overlay);
+  const std::vector<std::pair<int, ScreenOverlay*>>& overlays() const { return overlays_; }
 
   Color ambientLight{0.35f, 0.35f, 0.38f, 1};
   MaterialPtr skybox;
@@ -55,7 +69,7 @@ class RenderService : public Service {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particles_;
   std::vector<TrailRenderer*> trails_;
-  SpritePixelCache sprite_pixels_;
+  std::vector<std::pair<int, ScreenOverlay*>> overlays_;
   uint64_t next_sequence_ = 1;
   int hook_ = 0;
 };

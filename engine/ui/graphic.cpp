@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -178,29 +178,49 @@ float Text::lineHeight() const {
   return font::LineHeight(static_cast<float>(fontSize), bold()) * lineSpacing;
 }
 
-float Text::preferredWidth() const {
-  if (cached_size_ == fontSize && cached_bold_ == bold() && cached_text_ == text)
-    return cached_width_;
-  float w = 0;
-  for (const std::string& line : font::WrapLines(text, static_cast<float>(fontSize), bold(), 0))
-    w = std::max(w, font::LineWidth(line, static_cast<float>(fontSize), bold()));
-  cached_text_ = text;
-  cached_size_ = fontSize;
-  cached_bold_ = bold();
-  cached_width_ = w;
-  return w;
+text::TextStyle Text::Style(float wrap_width) const {
+  text::TextStyle s;
+  s.size = static_cast<float>(fontSize);
+  s.bold = bold();
+  s.rich = supportRichText;
+  s.lineSpacing = lineSpacing;
+  s.wrapWidth = wrap_width;
+  return s;
 }
 
-std::vector<std::string> Text::Lines() const {
+const text::TextLayout& Text::LayoutFor(CachedLayout& cache, float wrap_width) const {
+  text::TextStyle s = Style(wrap_width);
+  if (!cache.valid || cache.text != text || cache.style.size != s.size ||
+      cache.style.bold != s.bold || cache.style.rich != s.rich ||
+      cache.style.lineSpacing != s.lineSpacing || cache.style.wrapWidth != s.wrapWidth) {
+    cache.text = text;
+    cache.style = s;
+    cache.valid = true;
+    text::Layout(text, s, cache.layout);
+  }
+  return cache.layout;
+}
+
+const text::TextLayout& Text::layout() const {
   float width = 0;
   if (horizontalOverflow == HorizontalWrapMode::Wrap)
     if (RectTransform* rt = rectTransform()) width = std::max(rt->rect().width, 1.f);
-  return font::WrapLines(text, static_cast<float>(fontSize), bold(), width);
+  return LayoutFor(wrapped_, width);
+}
+
+float Text::preferredWidth() const { return LayoutFor(unwrapped_, 0).width; }
+
+std::vector<std::string> Text::Lines() const {
+  const text::TextLayout& l = layout();
+  std::vector<std::string> out;
+  out.reserve(l.lines.size());
+  for (size_t i = 0; i < l.lines.size(); ++i) out.push_back(l.LineText(i));
+  return out;
 }
 
 float Text::preferredHeight() const {
   if (text.empty()) return 0;
-  return static_cast<float>(Lines().size()) * lineHeight();
+  return layout().height;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -107,6 +108,8 @@ class Text : public Graphic {
   float lineSpacing = 1;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  // Reads the tags <b>, <color=#RRGGBB[AA]> and <size=N> (text_layout.h).
+  bool supportRichText = true;
 
   bool bold() const {
     return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
@@ -121,16 +124,25 @@ class Text : public Graphic {
   // Height of the lines as wrapped to the rect's width.
   float preferredHeight() const;
   float lineHeight() const;
-  // The lines as drawn: split at newlines and, with Wrap, at the rect's width.
+  // The lines as drawn (tags removed): split at newlines and, with Wrap, at
+  // the rect's width.
   std::vector<std::string> Lines() const;
+  // The layout drawn, in canvas units (made again only when the text, its
+  // style or the wrap width changed).
+  const text::TextLayout& layout() const;
   Vector2 preferredSize() const override { return {preferredWidth(), preferredHeight()}; }
   bool drawsSomething() const override { return !text.empty(); }
 
  private:
-  mutable std::string cached_text_;
-  mutable int cached_size_ = -1;
-  mutable bool cached_bold_ = false;
-  mutable float cached_width_ = 0;
+  struct CachedLayout {
+    std::string text;
+    text::TextStyle style;
+    bool valid = false;
+    text::TextLayout layout;
+  };
+  text::TextStyle Style(float wrap_width) const;
+  const text::TextLayout& LayoutFor(CachedLayout& cache, float wrap_width) const;
+  mutable CachedLayout wrapped_, unwrapped_;
 };
 
 // Catches the pointer and draws nothing: an invisible touch target.

@@ -9,11 +9,15 @@ namespace engine {
 
 ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
   controls_.reserve(16);
+  engine.GetService<RenderService>().AddOverlay(this, 100);
   hook_ = engine.AddHook(
       Phase::PreUpdate, [this] { BeginFrame(); }, -90);
 }
 
-ImmediateGui::~ImmediateGui() { engine_.RemoveHook(hook_); }
+ImmediateGui::~ImmediateGui() {
+  engine_.RemoveHook(hook_);
+  if (auto* r = engine_.FindService<RenderService>()) r->RemoveOverlay(this);
+}
 
 void ImmediateGui::BeginFrame() {
   controls_.clear();

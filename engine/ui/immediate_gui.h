@@ -9,6 +9,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/render/render_service.h"
+#include "engine/text/text_layout.h"
 
 namespace engine {
 
@@ -23,10 +25,12 @@ struct ImmediateControl {
   bool pressed = false;  // held down on it
 };
 
-class ImmediateGui : public Service {
+class ImmediateGui : public Service, public ScreenOverlay {
  public:
   explicit ImmediateGui(Engine& engine);
   ~ImmediateGui() override;
+  // Draws this frame's controls over the canvases (ui_painter.cpp).
+  void PaintOverlay(OverlayContext& context) override;
   static ImmediateGui& Of(Engine& engine) { return engine.GetService<ImmediateGui>(); }
 
   // A button: true on the frame a press that began inside it is released inside it.
@@ -54,6 +58,7 @@ class ImmediateGui : public Service {
   int hook_ = 0;
   bool held_ = false, released_ = false;
   Vector2 press_pos_, pos_;
+  text::TextLayout label_layout_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace engine {
 

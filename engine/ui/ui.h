@@ -1,8 +1,8 @@
 #pragma once
 // Everything of the UI module in one include.
+#include "engine/text/font.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/input_field.h"

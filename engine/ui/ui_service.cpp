@@ -191,6 +191,7 @@ void ForceRebuild(RectTransform& root) {
 UiService::UiService(Engine& engine) : engine_(engine), raycaster_(*this) {
   engine.GetService<RaycasterRegistry>().Add(&raycaster_);
   engine.GetService<EventSystem>();
+  engine.GetService<RenderService>().AddOverlay(this, 0);
   hook_ = engine.AddHook(
       Phase::PreUpdate, [this] { Refresh(); }, -100);
 }
@@ -198,6 +199,7 @@ UiService::UiService(Engine& engine) : engine_(engine), raycaster_(*this) {
 UiService::~UiService() {
   engine_.RemoveHook(hook_);
   if (auto* r = engine_.FindService<RaycasterRegistry>()) r->Remove(&raycaster_);
+  if (auto* r = engine_.FindService<RenderService>()) r->RemoveOverlay(this);
 }
 
 void UiService::AddCanvas(Canvas* c) {
@@ -210,9 +212,10 @@ void UiService::SortedCanvases(std::vector<Canvas*>& out) const {
   out.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && &c->sortingCanvas() == c) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // Stable and in place (canvases are few; std::stable_sort would allocate).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 void UiService::Refresh() {

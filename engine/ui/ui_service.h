@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/raycaster.h"
@@ -34,10 +35,12 @@ struct UiDrawList {
   std::vector<Canvas*> canvases;
 };
 
-class UiService : public Service {
+class UiService : public Service, public ScreenOverlay {
  public:
   explicit UiService(Engine& engine);
   ~UiService() override;
+  // Draws every canvas, back to front (ui_painter.cpp).
+  void PaintOverlay(OverlayContext& context) override;
 
   static UiService& Of(Engine& engine) { return engine.GetService<UiService>(); }
 
@@ -89,6 +92,8 @@ class UiService : public Service {
   // Scratch buffers kept between frames.
   std::vector<UiNode> nodes_;
   std::vector<Canvas*> sorted_;
+  UiDrawList draw_list_;
+  std::vector<Vector2> fill_;
 };
 
 }  // namespace engine

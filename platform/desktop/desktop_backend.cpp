@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "platform/headless/png_writer.h"
+#include "platform/render_gl/gl_context.h"
+#include "platform/render_gl/gl_device.h"
 
 namespace platform {
 
@@ -45,33 +50,35 @@ bool DesktopBackend::Open(const DesktopOptions& options) {
     return false;
   }
   InstallStopSignals();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  KeepGlDriverLoaded();
+  RequestGlAttributes();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);
   if (!window_) {
-    engine::Log::Errorf("window: cannot open the window: ", SDL_GetError());
+    engine::Log::Errorf("window: cannot open an OpenGL window on the \"",
+                        SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+                        "\" video driver: ", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
-  Uint32 rflags = SDL_RENDERER_TARGETTEXTURE |
-                  (options.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_ && !options.softwareRenderer) {
-    engine::Log::Warningf("window: no accelerated renderer (", SDL_GetError(),
-                          "); using the software one");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  }
-  if (!renderer_) {
-    engine::Log::Errorf("window: cannot make a renderer: ", SDL_GetError());
+  std::string error;
+  context_ = CreateGlContext(window_, &error);
+  if (context_) device_ = GlDevice::Create(GlDevice::FrameDestination::Window, &error);
+  if (!device_) {
+    engine::Log::Errorf("window: ", error);
     Close();
     return false;
   }
-  drawer_ = std::make_unique<FrameDrawer>(renderer_);
+  // Present on the display's refresh; where the driver cannot, frames are paced.
+  if (options.vsync) SDL_GL_SetSwapInterval(1);
+  renderer_ = std::make_unique<engine::FrameRenderer>(*device_);
+  redraw_ = true;
   quit_requested_ = false;
   g_stop_signal.store(false);
-  last_counter_ = SDL_GetPerformanceCounter();
+  last_counter_ = 0;  // the first frame is not held back
   // The audio device is opened here, once the window exists.
   if (options.openAudio) options.openAudio();
   return true;
@@ -79,11 +86,14 @@ bool DesktopBackend::Open(const DesktopOptions& options) {
 
 void DesktopBackend::Close() {
   Detach();
-  drawer_.reset();
-  if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = nullptr;
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
+  if (presented_ + skipped_ > 0)
+    engine::Log::Infof("window: ", presented_, " frames drawn, ", skipped_,
+                       " left as they were (unchanged)");
+  presented_ = skipped_ = 0;
+  renderer_.reset();
+  device_.reset();
+  DestroyGlContext(context_);
+  context_ = nullptr;
   if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -109,10 +119,15 @@ void DesktopBackend::Detach() {
   attached_ = nullptr;
 }
 
+void DesktopBackend::DrawableSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
 void DesktopBackend::UpdateScreen(engine::Engine& engine) {
-  if (!renderer_) return;
+  if (!window_) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  DrawableSize(w, h);
   if (w > 0 && h > 0) {
     engine.screen().width = w;
     engine.screen().height = h;
@@ -132,7 +147,7 @@ void DesktopBackend::UpdateScreen(engine::Engine& engine) {
 void DesktopBackend::WindowToScreen(float wx, float wy, float& sx, float& sy) const {
   int ww = 1, wh = 1, ow = 1, oh = 1;
   if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (window_) DrawableSize(ow, oh);
   float kx = ww > 0 ? static_cast<float>(ow) / ww : 1.f,
         ky = wh > 0 ? static_cast<float>(oh) / wh : 1.f;
   sx = wx * kx;
@@ -246,6 +261,9 @@ void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
         case SDL_WINDOWEVENT_ENTER:
           in.SetMousePresent(true);
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw_ = true;
+          break;
         default:
           break;
       }
@@ -280,7 +298,7 @@ void DesktopBackend::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       int ow = 1, oh = 1;
-      if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      if (window_) DrawableSize(ow, oh);
       engine::Vector2 p{e.tfinger.x * ow, (1.f - e.tfinger.y) * oh};
       auto kind = e.type == SDL_FINGERDOWN ? WindowPointerEvent::Down
                   : e.type == SDL_FINGERUP ? WindowPointerEvent::Up
@@ -326,37 +344,34 @@ void DesktopBackend::PumpEvents(engine::Engine& engine) {
 void DesktopBackend::Draw(engine::Engine& engine) {
   if (!renderer_ || minimized_) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  DrawableSize(w, h);
   if (w <= 0 || h <= 0) return;
-  if (!frame_ || w != frame_w_ || h != frame_h_) {
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!frame_) {
-      engine::Log::Errorf("window: cannot make the frame texture: ", SDL_GetError());
-      return;
-    }
-    frame_w_ = w;
-    frame_h_ = h;
+  if (SDL_GL_GetCurrentContext() != context_)
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  bool drawn = renderer_->Draw(engine, w, h, redraw_);
+  if (!drawn) {
+    ++skipped_;
+    return;
   }
-  // Draw into the frame texture, so the frame can still be read after it is shown.
-  drawer_->Draw(engine, w, h, frame_);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_GL_SwapWindow(window_);
+  redraw_ = false;
   drawn_ = true;
+  ++presented_;
 }
 
 bool DesktopBackend::Screenshot(const std::string& png_path) {
-  if (!frame_ || !drawn_) {
+  if (!renderer_ || !renderer_->hasFrame() || !drawn_) {
     engine::Log::Errorf("screenshot ", png_path, ": no frame has been drawn");
     return false;
   }
+  // The back buffer is gone once shown: the frame is drawn again offscreen.
+  device_->SetFrameDestination(GlDevice::FrameDestination::Offscreen);
+  renderer_->Redraw();
   std::vector<uint8_t> rgba;
-  SDL_SetRenderTarget(renderer_, frame_);
-  bool ok = ReadRenderPixels(renderer_, frame_w_, frame_h_, rgba);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  return ok && WritePng(png_path, frame_w_, frame_h_, rgba);
+  int w = 0, h = 0;
+  bool ok = device_->ReadPixels(rgba, w, h);
+  device_->SetFrameDestination(GlDevice::FrameDestination::Window);
+  return ok && WritePng(png_path, w, h, rgba);
 }
 
 double DesktopBackend::PaceFrame(engine::Engine& engine) {
@@ -366,13 +381,15 @@ double DesktopBackend::PaceFrame(engine::Engine& engine) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const double budget = 1.0 / fps;
   Uint64 now = SDL_GetPerformanceCounter();
+  if (last_counter_ == 0) {
+    last_counter_ = now;
+    return budget;
+  }
   double elapsed = (now - last_counter_) / freq;
   if (elapsed < budget) {
-    Uint32 ms = static_cast<Uint32>((budget - elapsed) * 1000.0);
-    if (ms > 0) SDL_Delay(ms);
-    // The last part of a millisecond is waited out without sleeping.
-    while ((SDL_GetPerformanceCounter() - last_counter_) / freq < budget) {
-    }
+    // One sleep to the frame's end (the kernel's timers are good to tens of
+    // microseconds); spinning out the rest would cost a core in still scenes.
+    std::this_thread::sleep_for(std::chrono::duration<double>(budget - elapsed));
     now = SDL_GetPerformanceCounter();
     elapsed = (now - last_counter_) / freq;
   }
@@ -380,9 +397,9 @@ double DesktopBackend::PaceFrame(engine::Engine& engine) {
   return elapsed;
 }
 
-const DrawStats& DesktopBackend::stats() const {
-  static const DrawStats none;
-  return drawer_ ? drawer_->stats() : none;
+const engine::FrameStats& DesktopBackend::stats() const {
+  static const engine::FrameStats none;
+  return renderer_ ? renderer_->stats() : none;
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The SDL2 window: a resizable portrait window, input from SDL events into the
-// engine's injector, frame pacing, and drawing through the same frame drawer
-// as the headless backend.
+// engine's injector, frame pacing, and drawing on OpenGL through the same
+// frame renderer and device as the headless backend, straight into the
+// window's back buffer. A frame identical to the last one shown is not drawn
+// or presented again, so a still scene costs almost nothing.
 //
 // The game's logical screen is the window's drawable size in pixels: the
 // engine's ScreenState follows it, and window coordinates are turned into
@@ -9,7 +11,7 @@
 //
 // A run, as the app drives it:
 //   platform::DesktopBackend window;
-//   if (!window.Open({})) return 1;      // window, renderer, signal handlers
+//   if (!window.Open({})) return 1;      // window, GL context, signal handlers
 //   window.Attach(engine);               // input at PollInput, drawing at Draw
 //   while (!engine.stopped()) engine.Frame(window.PaceFrame(engine));
 //   window.Screenshot("shot.png");       // the last frame drawn
@@ -19,10 +21,8 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "platform/headless/frame_drawer.h"
+#include "engine/render/frame_renderer.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
@@ -33,14 +33,16 @@ enum class KeyCode : int;
 
 namespace platform {
 
+class GlDevice;
+
 struct DesktopOptions {
   std::string title = "Casual Games";
   int width = 540;  // window size (screen coordinates)
   int height = 960;
   bool fullscreen = false;
-  bool softwareRenderer = false;  // force SDL's software renderer
-  bool hidden = false;            // no visible window (tests)
-  int defaultFrameRate = 60;      // when the engine sets no target frame rate
+  bool hidden = false;        // no visible window (tests)
+  bool vsync = true;          // present on the display's refresh
+  int defaultFrameRate = 60;  // when the engine sets no target frame rate
   // Called once the window is open: the place where the audio device is
   // opened (SDL's audio subsystem is not started by the window).
   std::function<void()> openAudio;
@@ -82,10 +84,14 @@ class DesktopBackend {
   void SetPointerCapture(std::function<bool(const WindowPointerEvent&)> capture) {
     capture_ = std::move(capture);
   }
-  // Draws every camera and canvas, then shows the frame.
+  // Draws every camera and canvas, then shows the frame (unless it is the
+  // same as the one shown).
   void Draw(engine::Engine& engine);
-  // Writes the last drawn frame as PNG.
+  // Writes the last frame as PNG (drawn again into an offscreen image).
   bool Screenshot(const std::string& png_path);
+  // Frames drawn and presented, and frames left as they were.
+  uint64_t framesPresented() const { return presented_; }
+  uint64_t framesSkipped() const { return skipped_; }
   // Waits out the rest of the frame at the target frame rate and returns the
   // real seconds since the previous call (the next frame's delta).
   double PaceFrame(engine::Engine& engine);
@@ -93,7 +99,8 @@ class DesktopBackend {
   bool quit_requested() const { return quit_requested_; }
   bool minimized() const { return minimized_; }
   void ToggleFullscreen();
-  const DrawStats& stats() const;
+  const engine::FrameStats& stats() const;
+  engine::FrameRenderer* renderer() { return renderer_.get(); }
 
   // SDL key code -> engine key (None when unmapped).
   static engine::KeyCode MapKey(int sdl_keycode);
@@ -104,11 +111,13 @@ class DesktopBackend {
   void UpdateScreen(engine::Engine& engine);
   bool Captured(const WindowPointerEvent& event);
   int FingerId(long long sdl_finger, bool allocate);
+  void DrawableSize(int& w, int& h) const;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;
-  int frame_w_ = 0, frame_h_ = 0;
-  std::unique_ptr<FrameDrawer> drawer_;
+  void* context_ = nullptr;
+  std::unique_ptr<GlDevice> device_;
+  std::unique_ptr<engine::FrameRenderer> renderer_;
+  bool redraw_ = true;  // the window needs a frame even if nothing changed
+  uint64_t presented_ = 0, skipped_ = 0;
   DesktopOptions options_;
   bool quit_requested_ = false;
   bool minimized_ = false;

@@ -4,6 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "platform/headless/png_writer.h"
+#include "platform/render_gl/gl_context.h"
+#include "platform/render_gl/gl_device.h"
 
 namespace platform {
 
@@ -11,57 +14,67 @@ HeadlessBackend::HeadlessBackend() = default;
 
 HeadlessBackend::~HeadlessBackend() {
   Detach();
-  drawer_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  if (context_) MakeCurrent();
+  renderer_.reset();
+  device_.reset();
+  DestroyGlContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
   if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool HeadlessBackend::Open(HeadlessOptions options) {
   options_ = options;
-  UseDummyDriversIfUnset();
+  if (device_) return true;
   if (!sdl_started_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      engine::Log::Errorf("headless drawing: cannot start SDL video: ", SDL_GetError());
+    // The offscreen driver whatever the environment names: no display is
+    // needed, and every machine draws the same pixels.
+    bool video_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!video_up) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!video_up) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+      engine::Log::Errorf("headless drawing: cannot start SDL's offscreen video driver: ",
+                          SDL_GetError());
       return false;
     }
     sdl_started_ = true;
   }
-  int w = options.width > 0 ? options.width : 1080, h = options.height > 0 ? options.height : 1920;
-  return Resize(w, h);
-}
-
-bool HeadlessBackend::Resize(int w, int h) {
-  if (renderer_ && w == width_ && h == height_) return true;
-  // The drawer's textures belong to the renderer: both go together.
-  drawer_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-  renderer_ = nullptr;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface_) {
-    engine::Log::Errorf("headless drawing: cannot make a ", w, "x", h,
-                        " surface: ", SDL_GetError());
+  KeepGlDriverLoaded();
+  RequestGlAttributes();
+  window_ = SDL_CreateWindow("casual-games (offscreen)", 0, 0, 16, 16,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    engine::Log::Errorf("headless drawing: no OpenGL window on the \"",
+                        SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+                        "\" video driver: ", SDL_GetError());
     return false;
   }
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    engine::Log::Errorf("headless drawing: cannot make the software renderer: ", SDL_GetError());
+  std::string error;
+  context_ = CreateGlContext(window_, &error);
+  if (context_) device_ = GlDevice::Create(GlDevice::FrameDestination::Offscreen, &error);
+  if (!device_) {
+    engine::Log::Errorf("headless drawing: ", error);
     return false;
   }
-  width_ = w;
-  height_ = h;
-  drawer_ = std::make_unique<FrameDrawer>(renderer_);
+  renderer_ = std::make_unique<engine::FrameRenderer>(*device_);
   drawn_ = false;
   return true;
 }
 
+void HeadlessBackend::MakeCurrent() {
+  if (window_ && context_ && SDL_GL_GetCurrentContext() != context_)
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 void HeadlessBackend::Draw(engine::Engine& engine) {
-  if (!sdl_started_ && !Open(options_)) return;
+  if (!device_ && !Open(options_)) return;
+  MakeCurrent();
   int w = options_.width > 0 ? options_.width : engine.screen().width;
   int h = options_.height > 0 ? options_.height : engine.screen().height;
-  if (!Resize(std::max(w, 1), std::max(h, 1))) return;
-  drawer_->Draw(engine, width_, height_, nullptr);
+  width_ = std::max(w, 1);
+  height_ = std::max(h, 1);
+  // An unchanged frame is left as it was drawn: the image already holds it.
+  renderer_->Draw(engine, width_, height_);
   drawn_ = true;
 }
 
@@ -78,25 +91,24 @@ void HeadlessBackend::Detach() {
 }
 
 bool HeadlessBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-  if (!renderer_ || !drawn_) {
+  if (!device_ || !drawn_) {
     engine::Log::Error("headless drawing: no frame has been drawn");
     return false;
   }
-  width = width_;
-  height = height_;
-  return ReadRenderPixels(renderer_, width_, height_, rgba);
+  MakeCurrent();
+  return device_->ReadPixels(rgba, width, height);
 }
 
 bool HeadlessBackend::Screenshot(const std::string& png_path) {
-  std::vector<uint8_t> rgba;
+  static thread_local std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   if (!ReadPixels(rgba, w, h)) return false;
   return WritePng(png_path, w, h, rgba);
 }
 
-const DrawStats& HeadlessBackend::stats() const {
-  static const DrawStats none;
-  return drawer_ ? drawer_->stats() : none;
+const engine::FrameStats& HeadlessBackend::stats() const {
+  static const engine::FrameStats none;
+  return renderer_ ? renderer_->stats() : none;
 }
 
 }  // namespace platform

@@ -1,20 +1,24 @@
 #pragma once
-// Drawing with no display: SDL's software renderer on an RGBA surface, the
-// same drawing core as the window. Frames can be read back and saved as PNG.
+// Drawing with no display: SDL's offscreen video driver gives an OpenGL
+// context on Mesa's software rasteriser (llvmpipe) with no X server, and the
+// same device as the window draws into an offscreen image, which can be read
+// back and saved as PNG.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/headless/frame_drawer.h"
+#include "engine/render/frame_renderer.h"
 
-struct SDL_Renderer;
-struct SDL_Surface;
+struct SDL_Window;
 
 namespace engine {
 class Engine;
 }
 
 namespace platform {
+
+class GlDevice;
 
 struct HeadlessOptions {
   // Frame size; 0 follows the engine's screen size at each draw.
@@ -29,10 +33,11 @@ class HeadlessBackend {
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
-  // Starts SDL on the dummy drivers (unless the environment names others).
+  // Starts SDL's offscreen video driver and an OpenGL 3.3 core context; false
+  // with a logged error naming what is missing.
   bool Open(HeadlessOptions options = {});
-  bool isOpen() const { return renderer_ != nullptr; }
-  // Draws the engine's frame into the surface.
+  bool isOpen() const { return device_ != nullptr; }
+  // Draws the engine's frame into the offscreen image.
   void Draw(engine::Engine& engine);
   // Draws on every frame's Draw phase of this engine until Detach.
   void Attach(engine::Engine& engine);
@@ -43,15 +48,17 @@ class HeadlessBackend {
   bool Screenshot(const std::string& png_path);
   int width() const { return width_; }
   int height() const { return height_; }
-  const DrawStats& stats() const;
-  FrameDrawer* drawer() { return drawer_.get(); }
+  const engine::FrameStats& stats() const;
+  engine::FrameRenderer* renderer() { return renderer_.get(); }
+  GlDevice* device() { return device_.get(); }
 
  private:
-  bool Resize(int w, int h);
+  void MakeCurrent();
   HeadlessOptions options_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FrameDrawer> drawer_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<GlDevice> device_;
+  std::unique_ptr<engine::FrameRenderer> renderer_;
   int width_ = 0, height_ = 0;
   bool sdl_started_ = false;
   bool drawn_ = false;

@@ -536,9 +536,8 @@ TEST_F(CubeChaseTest, TheCubeFollowsTheHeldPointerAndStopsOnRelease) {
 
 TEST_F(CubeChaseTest, EatingGrassPlaysTheEffectsAndNewGrassGrows) {
   h.Frames(2);
-  GameObject* first = GameObject::FindWithTag("grass");
-  ASSERT_NE(first, nullptr);
-  Ref<GameObject> eaten = first;
+  Ref<GameObject> eaten = GameObject::FindWithTag("grass");
+  ASSERT_TRUE(eaten);
   h.PointerDown(ScreenOf({-4, 0, 0}));
   ASSERT_TRUE(h.RunUntil([&] { return !eaten; }, 5));
   EXPECT_TRUE(sound->isPlaying());
@@ -546,7 +545,10 @@ TEST_F(CubeChaseTest, EatingGrassPlaysTheEffectsAndNewGrassGrows) {
   h.Frames(2);
   auto grass = GameObject::FindGameObjectsWithTag("grass");
   ASSERT_EQ(grass.size(), 1u);
-  EXPECT_NE(grass[0], first);
+  // The eaten one is gone; the one found is new (its address may be the old
+  // one's, so the handles tell them apart, not the pointers).
+  EXPECT_FALSE(eaten);
+  EXPECT_TRUE(Ref<GameObject>(grass[0]));
   chase->offpr();
   EXPECT_FALSE(fx->isPlaying());
 }

@@ -1,5 +1,5 @@
-// The SDL output device: opening on the dummy driver, the fallback when the
-// system's driver cannot be opened, closing, and the callback's fill.
+// The SDL output device: opening on the dummy driver, a device that cannot be
+// opened left closed, closing, and the callback's fill.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,25 +37,32 @@ TEST_F(DeviceTest, OpensOnTheDummyDriverAndCloses) {
   CloseAudioDevice();  // closing twice is harmless
 }
 
-TEST_F(DeviceTest, FallsBackToTheDummyDriverWhenTheSystemOneFails) {
+TEST_F(DeviceTest, ADeviceThatCannotBeOpenedIsLeftClosedAndSoundsStillEnd) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   LogCapture log;
+  EXPECT_FALSE(OpenAudioDevice(h.engine()));
+  EXPECT_TRUE(log.Contains("sound is played without output", LogLevel::Warning));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_FALSE(AudioDeviceOpen());
+  EXPECT_FALSE(mixer.deviceAttached());
+  // The mixer's own clock plays a clip out.
+  AudioSource& s = h.engine().CreateScene("T").Create("S").AddComponent<AudioSource>();
+  s.SetClip(audio_test::Flat("f", 0.2f, 0.25f));
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  h.Advance(0.4);
+  EXPECT_FALSE(s.isPlaying());
+  // A later open may still find a device.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!OpenAudioDevice(h.engine())) GTEST_SKIP() << "SDL audio is not available here";
-  EXPECT_TRUE(log.Contains("using the dummy driver", LogLevel::Warning));
-  EXPECT_EQ(AudioDeviceDriver(), "dummy");
-  EXPECT_TRUE(mixer.deviceAttached());
-  // The fallback does not stick: the next open asks for the system's driver again.
-  CloseAudioDevice();
-  log.Clear();
-  ASSERT_TRUE(OpenAudioDevice(h.engine()));
-  EXPECT_TRUE(log.Contains("'no-such-driver' not available", LogLevel::Warning));
+  EXPECT_TRUE(AudioDeviceOpen());
 }
 
-TEST_F(DeviceTest, OpensWithTheSystemsDefaultDriverOrFallsBack) {
+TEST_F(DeviceTest, OpensWithTheSystemsDefaultDriverOrStaysClosed) {
   unsetenv("SDL_AUDIODRIVER");
-  if (!OpenAudioDevice(h.engine())) GTEST_SKIP() << "SDL audio is not available here";
-  EXPECT_TRUE(mixer.deviceAttached());
-  EXPECT_FALSE(AudioDeviceDriver().empty());
+  bool open = OpenAudioDevice(h.engine());
+  EXPECT_EQ(mixer.deviceAttached(), open);
+  EXPECT_EQ(AudioDeviceDriver().empty(), !open);
 }
 
 TEST_F(DeviceTest, TheEngineGoingAwayClosesTheDevice) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/joystick.h"

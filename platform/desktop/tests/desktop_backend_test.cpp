@@ -1,5 +1,6 @@
-// The window backend on SDL's dummy video driver with the software renderer:
-// events become engine input, window state becomes pause and quit.
+// The window backend on SDL's offscreen video driver (OpenGL on Mesa's
+// software rasteriser, no display): events become engine input, window state
+// becomes pause and quit, and only frames that changed are drawn.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,10 +26,9 @@ class PauseRecorder : public Behaviour {
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     DesktopOptions o;
     o.hidden = true;
-    o.softwareRenderer = true;
     ASSERT_TRUE(window.Open(o));
     window.Attach(h.engine());
   }
@@ -215,6 +215,27 @@ TEST_F(DesktopTest, DrawsAndScreenshotsTheFrame) {
   fclose(f);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(sig) + 1, 3), "PNG");
   EXPECT_EQ(window.stats().cameras, 1);
+}
+
+TEST_F(DesktopTest, AStillFrameIsNotDrawnAgainAndAChangeOrAnExposeIs) {
+  auto& cam = scene().Create("Cam").AddComponent<Camera>();
+  cam.orthographic = true;
+  cam.clearFlags = CameraClearFlags::SolidColor;
+  h.Frame();
+  uint64_t shown = window.framesPresented();
+  EXPECT_EQ(shown, 1u);
+  h.Frames(5);
+  EXPECT_EQ(window.framesPresented(), shown);
+  EXPECT_EQ(window.framesSkipped(), 5u);
+  cam.backgroundColor = Color::Green();
+  h.Frame();
+  EXPECT_EQ(window.framesPresented(), shown + 1);
+  window.HandleEvent(h.engine(), Window(SDL_WINDOWEVENT_EXPOSED));
+  h.Frame();
+  EXPECT_EQ(window.framesPresented(), shown + 2);
+  // A screenshot draws the shown frame again, whether it was just drawn or not.
+  std::string path = h.dataDir() + "/still.png";
+  ASSERT_TRUE(window.Screenshot(path));
 }
 
 }  // namespace

@@ -25,13 +25,7 @@ const Color kBlue{0.1f, 0.2f, 0.6f, 1};
 class HeadlessDraw : public ::testing::Test {
  protected:
   HeadlessDraw() { EXPECT_TRUE(backend.Open()); }
-  testing::Pixels Draw() {
-    h.Frame();
-    backend.Draw(h.engine());
-    testing::Pixels p;
-    EXPECT_TRUE(backend.ReadPixels(p.rgba, p.width, p.height));
-    return p;
-  }
+  testing::Pixels Draw() { return testing::DrawFrame(h, backend); }
   engine::testing::Harness h{testing::Screen(100, 100)};
   Scene& scene = h.engine().CreateScene("T");
   HeadlessBackend backend;
@@ -111,7 +105,7 @@ TEST_F(HeadlessDraw, MeshesLinesAndParticles) {
   EXPECT_TRUE(Near(p.At(50, 30), Color::Green()));
   EXPECT_TRUE(Near(p.At(50, 36), Color::Black()));
   EXPECT_GT(p.At(75, 75).r, 0.5f);
-  EXPECT_EQ(backend.stats().triangles, 2);  // the cube's front face only
+  EXPECT_EQ(backend.stats().meshes, 1);
   EXPECT_EQ(backend.stats().lines, 1);
   EXPECT_EQ(backend.stats().particles, 1);
 }
@@ -186,6 +180,42 @@ TEST_F(HeadlessDraw, UiImagesFillAndTextsShow) {
   canvas_go.AddComponent<CanvasGroup>().alpha = 0;
   p = Draw();
   EXPECT_TRUE(Near(p.At(25, 80), Color::Black()));
+}
+
+TEST_F(HeadlessDraw, TextInTheWorldAndImmediateControlsShow) {
+  auto& cam = testing::OrthoCamera(scene, 5, Color::Black());
+  auto& label = scene.Create("Label").AddComponent<TextMesh>();
+  label.text = "HH";
+  label.fontSize = 40;
+  label.characterSize = 0.6f;  // 0.06 units a font pixel: 24 px on this screen
+  label.color = Color::Green();
+  label.anchor = TextMesh::Anchor::MiddleCenter;
+  label.transform().SetPosition({0, 2.5f, 0});
+  auto p = Draw();
+  // Green ink around the label's anchor (screen 50, 75), none far from it.
+  int near = 0, far = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      bool ink = p.At(x, y).g > 0.5f;
+      bool close = std::abs(x - 50) < 30 && std::abs(y - 75) < 20;
+      (close ? near : far) += ink;
+    }
+  EXPECT_GT(near, 40);
+  EXPECT_EQ(far, 0);
+  EXPECT_EQ(backend.stats().texts, 1);
+  (void)cam;
+  // An immediate-mode button: its box and its dark label.
+  struct Buttons : Behaviour {
+    void Update() override { ImmediateGui::Button({10, 60, 80, 30}, "OK"); }
+  };
+  scene.Create("Gui").AddComponent<Buttons>();
+  p = Draw();
+  const float box = 200 / 255.f * 230 / 255.f;  // light grey, nearly opaque, over black
+  EXPECT_TRUE(Near(p.At(12, 14), Color(box, box, box), 0.03f));
+  int dark = 0;
+  for (int y = 12; y < 38; ++y)
+    for (int x = 12; x < 88; ++x) dark += p.At(x, y).r < 0.4f;
+  EXPECT_GT(dark, 10);
 }
 
 TEST_F(HeadlessDraw, ScreenshotsRoundTripThroughPng) {

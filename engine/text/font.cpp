@@ -1,7 +1,8 @@
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "engine/assets/file.h"
 #include "engine/log/log.h"
+#include "engine/text/text_layout.h"
 
 namespace engine::font {
 namespace {
@@ -143,6 +145,94 @@ std::string Utf8Prefix(std::string_view s, int count) {
   return std::string(s.substr(0, i));
 }
 
+char32_t NextCodepoint(std::string_view s, size_t& i) {
+  size_t len = SeqLen(s, i);
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  char32_t cp;
+  if (len == 1) {
+    cp = c < 0x80 ? c : 0xFFFD;
+  } else {
+    cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  }
+  i += len;
+  return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+float Advance(char32_t cp, float size, bool bold) {
+  Face& face = GetFace(bold);
+  if (!face.loaded) return size * kFallbackAdvance;
+  return static_cast<float>(face.Advance(cp)) * size / face.units_per_em;
+}
+
+float Kerning(char32_t left, char32_t right, float size, bool bold) {
+  Face& face = GetFace(bold);
+  if (!face.loaded) return 0;
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(left),
+                                                          static_cast<int>(right))) *
+         size / face.units_per_em;
+}
+
+void GlyphBox(char32_t cp, float size, bool bold, float shift_x, int& x0, int& y0, int& x1,
+              int& y1) {
+  x0 = y0 = x1 = y1 = 0;
+  Face& face = GetFace(bold);
+  if (!face.loaded || size <= 0) return;
+  float scale = size / face.units_per_em;
+  stbtt_GetCodepointBitmapBoxSubpixel(&face.info, static_cast<int>(cp), scale, scale, shift_x, 0,
+                                      &x0, &y0, &x1, &y1);
+}
+
+bool RasteriseGlyph(char32_t cp, float size, bool bold, float shift_x, GlyphBitmap& out) {
+  out.width = out.height = out.x0 = out.y0 = 0;
+  out.coverage.clear();
+  Face& face = GetFace(bold);
+  if (!face.loaded || size <= 0) return true;
+  int x0, y0, x1, y1;
+  GlyphBox(cp, size, bold, shift_x, x0, y0, x1, y1);
+  if (x1 <= x0 || y1 <= y0) return true;
+  out.width = x1 - x0;
+  out.height = y1 - y0;
+  out.x0 = x0;
+  out.y0 = y0;
+  out.coverage.assign(static_cast<size_t>(out.width) * out.height, 0);
+  float scale = size / face.units_per_em;
+  stbtt_MakeCodepointBitmapSubpixel(&face.info, out.coverage.data(), out.width, out.height,
+                                    out.width, scale, scale, shift_x, 0, static_cast<int>(cp));
+  // The rasteriser does not hint outlines to the pixel grid, so its edges
+  // are softer than hinted text: a contrast curve on the coverage (1.5 about
+  // half coverage) gives edges about as sharp, with the same weight.
+  static const std::array<uint8_t, 256> curve = [] {
+    std::array<uint8_t, 256> lut{};
+    for (int i = 0; i < 256; ++i) {
+      float v = (static_cast<float>(i) / 255.f - 0.5f) * 1.5f + 0.5f;
+      lut[i] = static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+    }
+    return lut;
+  }();
+  for (uint8_t& c : out.coverage) c = curve[c];
+  return true;
+}
+
 float LineWidth(std::string_view utf8, float size, bool bold) {
   Face& face = GetFace(bold);
   std::u32string cps = DecodeUtf8(utf8);
@@ -176,55 +266,16 @@ float Descent(float size, bool bold) {
 }
 
 std::vector<std::string> WrapLines(std::string_view utf8, float size, bool bold, float max_width) {
+  text::TextStyle style;
+  style.size = size;
+  style.bold = bold;
+  style.rich = false;
+  style.wrapWidth = max_width;
+  text::TextLayout layout;
+  text::Layout(utf8, style, layout);
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (true) {
-    size_t nl = utf8.find('\n', start);
-    std::string_view para =
-        utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (max_width <= 0 || LineWidth(para, size, bold) <= max_width) {
-      lines.emplace_back(para);
-    } else {
-      // Greedy word wrap.
-      std::string line;
-      size_t i = 0;
-      while (i < para.size()) {
-        size_t sp = para.find(' ', i);
-        std::string_view word =
-            para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (LineWidth(candidate, size, bold) <= max_width || (line.empty() && word.empty())) {
-          line = std::move(candidate);
-        } else if (!line.empty() && LineWidth(word, size, bold) <= max_width) {
-          lines.push_back(std::move(line));
-          line = std::string(word);
-        } else {
-          // The word alone is too wide: break it between characters.
-          if (!line.empty()) {
-            lines.push_back(std::move(line));
-            line.clear();
-          }
-          size_t k = 0;
-          while (k < word.size()) {
-            size_t len = SeqLen(word, k);
-            std::string next = line + std::string(word.substr(k, len));
-            if (!line.empty() && LineWidth(next, size, bold) > max_width) {
-              lines.push_back(std::move(line));
-              line = std::string(word.substr(k, len));
-            } else {
-              line = std::move(next);
-            }
-            k += len;
-          }
-        }
-        if (sp == std::string_view::npos) break;
-        i = sp + 1;
-      }
-      lines.push_back(std::move(line));
-    }
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
+  lines.reserve(layout.lines.size());
+  for (size_t i = 0; i < layout.lines.size(); ++i) lines.push_back(layout.LineText(i));
   return lines;
 }
 

@@ -1,6 +1,0 @@
-// Built when the UI module is not part of the build: there is nothing to draw.
-#include "platform/headless/ui_drawer.h"
-
-namespace platform {
-void DrawUi(engine::Engine&, UiDrawContext&) {}
-}  // namespace platform
