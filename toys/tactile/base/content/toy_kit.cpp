@@ -22,7 +22,7 @@ engine::Camera& MakeStage(engine::Scene& scene, Color background, float fieldOfV
   cam.backgroundColor = background;
   go.transform().SetPosition({0, 0, -10});
   GameObject& light = scene.Create("Light");
-  light.AddComponent<engine::Light>().intensity = 1.0f;
+  light.AddComponent<engine::Light>().intensity = 0.8f;
   light.transform().SetEulerAngles({35, -25, 0});
   engine::RenderSettings::SetAmbientLight({0.42f, 0.42f, 0.48f, 1});
   return cam;
