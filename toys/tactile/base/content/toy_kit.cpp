@@ -96,19 +96,6 @@ std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* roo
   return row;
 }
 
-engine::SoundPart Sound(engine::Waveform wave, float from, float to, float seconds, float gain,
-                        engine::Envelope envelope, float start) {
-  engine::SoundPart part;
-  part.wave = wave;
-  part.frequency = from;
-  part.endFrequency = to;
-  part.duration = seconds;
-  part.gain = gain;
-  part.envelope = envelope;
-  part.start = start;
-  return part;
-}
-
 engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts,
                           float peak) {
   engine::ClipRecipe r;

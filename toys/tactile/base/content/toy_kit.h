@@ -37,10 +37,6 @@ std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* roo
                                     const std::string& prefix,
                                     const std::vector<engine::Color>& colours, float y);
 
-// One part of a synthesised clip: `wave` gliding from `from` to `to` Hz
-// over `seconds`, starting `start` seconds in.
-engine::SoundPart Sound(engine::Waveform wave, float from, float to, float seconds, float gain,
-                        engine::Envelope envelope, float start = 0);
 // The clip of those parts, registered under `name`, peaking at `peak`.
 engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart> parts,
                           float peak);

@@ -84,12 +84,12 @@ engine::TexturePtr SkinTexture(const Skin& s, int index) {
 
 engine::AudioClipPtr Squelch() {
   using engine::Waveform;
-  using toys::kit::Sound;
+  using engine::clip_recipes::Part;
   return toys::kit::Clip(
       "slime-squelch",
-      {Sound(Waveform::PinkNoise, 440, 0, 0.9f, 0.6f, {0.08f, 0.2f, 0.7f, 0.25f}),
-       Sound(Waveform::Sine, 180, 110, 0.45f, 0.5f, {0.03f, 0.1f, 0.5f, 0.15f}),
-       Sound(Waveform::Sine, 150, 95, 0.45f, 0.5f, {0.03f, 0.1f, 0.5f, 0.15f}, 0.45f)},
+      {Part(Waveform::PinkNoise, 440, 0, 0.9f, 0, 0.6f, {0.08f, 0.2f, 0.7f, 0.25f}),
+       Part(Waveform::Sine, 180, 110, 0.45f, 0, 0.5f, {0.03f, 0.1f, 0.5f, 0.15f}),
+       Part(Waveform::Sine, 150, 95, 0.45f, 0.45f, 0.5f, {0.03f, 0.1f, 0.5f, 0.15f})},
       0.35f);
 }
 

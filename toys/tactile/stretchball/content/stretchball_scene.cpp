@@ -39,12 +39,12 @@ constexpr Vector3 kGrabHeld{40, 0.05f, 40};
 
 engine::AudioClipPtr StretchSound() {
   using engine::Waveform;
-  using toys::kit::Sound;
+  using engine::clip_recipes::Part;
   const engine::Envelope held{0.05f, 0, 1, 0.05f};
   return toys::kit::Clip("stretchball-stretch",
-                         {Sound(Waveform::Saw, 95, 140, 0.6f, 0.5f, held),
-                          Sound(Waveform::Saw, 140, 95, 0.6f, 0.5f, held, 0.6f),
-                          Sound(Waveform::PinkNoise, 440, 0, 1.2f, 0.25f, held)},
+                         {Part(Waveform::Saw, 95, 140, 0.6f, 0, 0.5f, held),
+                          Part(Waveform::Saw, 140, 95, 0.6f, 0.6f, 0.5f, held),
+                          Part(Waveform::PinkNoise, 440, 0, 1.2f, 0, 0.25f, held)},
                          0.5f);
 }
 
