@@ -66,7 +66,8 @@ TEST(Script, HeldButtonsFollowThePointerUntilReleased) {
   ASSERT_EQ(s.steps().size(), 5u);
   EXPECT_EQ(s.steps()[1].button, 1);
   EXPECT_EQ(s.steps()[4].button, 0);
-  for (const char* bad : {"down 1", "down 1 2 3", "move 1 2", "up 2", "up 0 0", "move 1 2 -1"}) {
+  for (const char* bad : {"down 1", "down 1 2 3", "down 1 2 x", "move 1 2", "up 2", "up x",
+                          "up 0 0", "move 1 2 -1"}) {
     Script b;
     EXPECT_FALSE(b.Parse(bad)) << bad;
   }
