@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
                  "Folder for settings and logs (default: $XDG_DATA_HOME/casual-games)");
   cli.add_option("--seed", o.seed, "Seed of the random source, for replayable runs");
   cli.add_option("--script", o.script,
-                 "Run a script of steps (wait, frames, tap, drag, press, key, shot, expect-scene)")
+                 "Run a script of steps (wait, frames, tap, drag, down, move, up, press, key, shot, expect-scene)")
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
   cli.add_option("--shot-dir", o.shot_dir,

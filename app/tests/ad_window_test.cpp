@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/press.h"
+#include "engine/ui/scroll_rect.h"
 #include "games/blockpuzzle/board.h"
 #include "games/blockpuzzle/gameplay.h"
 #include "games/blockpuzzle/navigation.h"
@@ -114,7 +115,31 @@ class AdWindowTest : public ::testing::Test {
   Vector2 ToWindow(Vector2 screen) {
     return {screen.x, static_cast<float>(h.engine().screen().height) - screen.y};
   }
+  // Scrolls the list a control sits in until the control is on the screen
+  // (the hub's list is taller than the screen once the toys are built).
+  void ScrollIntoView(const std::string& name) {
+    engine::RectTransform* rect = nullptr;
+    h.engine().ForEachObject(
+        [&](engine::GameObject& go) {
+          if (go.name() != name || !go.activeInHierarchy() || !go.rectTransform()) return true;
+          rect = go.rectTransform();
+          return false;
+        },
+        false);
+    auto* scroll = rect ? rect->GetComponentInParent<engine::ScrollRect>() : nullptr;
+    if (!scroll) return;
+    auto on_screen = [&] {
+      engine::Rect r = rect->WorldRect();
+      float y = r.y + r.height / 2, height = static_cast<float>(h.engine().screen().height);
+      return y > 0.15f * height && y < 0.85f * height;
+    };
+    for (float v = 1; !on_screen() && v >= 0; v -= 0.02f) {
+      scroll->SetNormalizedPosition({0, v});
+      h.Frame();
+    }
+  }
   void ClickButton(const std::string& name) {
+    ScrollIntoView(name);
     Click(WindowPointOf(name));
     h.Advance(0.3);  // the game's input lock runs out
   }

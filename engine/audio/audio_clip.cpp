@@ -15,7 +15,23 @@
 #include "engine/random/random.h"
 
 namespace engine {
+
+SoundPart clip_recipes::Part(Waveform wave, float from, float to, float duration, float start,
+                             float gain, Envelope env, uint64_t seed) {
+  SoundPart p;
+  p.wave = wave;
+  p.frequency = from;
+  p.endFrequency = to;
+  p.duration = duration;
+  p.start = start;
+  p.gain = gain;
+  p.envelope = env;
+  p.seed = seed;
+  return p;
+}
+
 namespace {
+using clip_recipes::Part;
 
 // Sound files of a phone game are far below this; a larger one is not read.
 constexpr size_t kMaxWavBytes = 256 << 20;
@@ -142,20 +158,6 @@ void RenderPart(const SoundPart& p, std::vector<float>& out) {
 
 Envelope Env(float attack, float decay, float sustain, float release) {
   return Envelope{attack, decay, sustain, release};
-}
-
-SoundPart Part(Waveform wave, float from, float to, float duration, float start, float gain,
-               Envelope env, uint64_t seed = 1) {
-  SoundPart p;
-  p.wave = wave;
-  p.frequency = from;
-  p.endFrequency = to;
-  p.duration = duration;
-  p.start = start;
-  p.gain = gain;
-  p.envelope = env;
-  p.seed = seed;
-  return p;
 }
 
 // The registry.

@@ -88,6 +88,10 @@ class AudioClip {
 
 // Ready-made recipes in the app's sound style (soft attack and release).
 namespace clip_recipes {
+// One voice: `wave` gliding from `from` to `to` Hz over `duration` seconds,
+// starting `start` seconds into the clip.
+SoundPart Part(Waveform wave, float from, float to, float duration, float start, float gain,
+               Envelope env, uint64_t seed = 1);
 ClipRecipe Tone(std::string name, Waveform wave, float frequency, float duration);
 ClipRecipe Sweep(std::string name, Waveform wave, float from, float to, float duration);
 ClipRecipe Noise(std::string name, bool pink, float duration);

@@ -19,6 +19,8 @@ bool Script::Run(ScriptHost& host) {
     Log::Error(error_);
     return false;
   };
+  Vector2 pointer;  // where the script's pointer is (y down)
+  auto frame_dt = [&] { return host.frameDt() > 0 ? host.frameDt() : 1.0 / 60.0; };
   for (const ScriptStep& s : steps_) {
     if (e.stopped()) return fail(s, "the app has quit");
     auto& in = e.inputInjector();
@@ -32,6 +34,7 @@ bool Script::Run(ScriptHost& host) {
         for (int i = 0; i < s.frames && !e.stopped(); ++i) host.RunFrame();
         break;
       case ScriptStep::Tap:
+        pointer = s.a;
         in.MouseMove(flip(s.a));
         in.MouseButton(0, true);
         host.RunFrame();
@@ -42,7 +45,8 @@ bool Script::Run(ScriptHost& host) {
         in.MouseMove(flip(s.a));
         in.MouseButton(0, true);
         host.RunFrame();
-        double dt = host.frameDt() > 0 ? host.frameDt() : 1.0 / 60.0;
+        pointer = s.b;
+        double dt = frame_dt();
         int steps = std::max(1, static_cast<int>(std::min(s.seconds / dt, 1e7)));
         for (int i = 1; i <= steps; ++i) {
           in.MouseMove(flip(Vector2::Lerp(s.a, s.b, static_cast<float>(i) / steps)));
@@ -52,6 +56,26 @@ bool Script::Run(ScriptHost& host) {
         host.RunFrame();
         break;
       }
+      case ScriptStep::Down:
+        pointer = s.a;
+        in.MouseMove(flip(s.a));
+        in.MouseButton(s.button, true);
+        host.RunFrame();
+        break;
+      case ScriptStep::Move: {
+        Vector2 from = pointer;
+        pointer = s.a;
+        int steps = std::max(1, static_cast<int>(std::min(s.seconds / frame_dt(), 1e7)));
+        for (int i = 1; i <= steps && !e.stopped(); ++i) {
+          in.MouseMove(flip(Vector2::Lerp(from, s.a, static_cast<float>(i) / steps)));
+          host.RunFrame();
+        }
+        break;
+      }
+      case ScriptStep::Up:
+        in.MouseButton(s.button, false);
+        host.RunFrame();
+        break;
       case ScriptStep::Press:
         if (!host.Press(s.text))
           return fail(s, "no active, interactable button named '" + s.text + "'");

@@ -6,6 +6,9 @@
 //   frames N                   run N frames
 //   tap X Y                    press and release (screen pixels, y down)
 //   drag X1 Y1 X2 Y2 SECONDS   press, move, release
+//   down X Y [BUTTON]          move there and press the mouse button (0 left, 1 right), held
+//   move X Y SECONDS           move the pointer there over that time, buttons as they are
+//   up [BUTTON]                release the mouse button where the pointer is
 //   press NAME                 click the active, interactable button of that name
 //   key back                   the back key (also: key escape, key space, ...)
 //   shot FILE.png              write the frame as PNG (into the shot folder when one is set)
@@ -20,11 +23,12 @@
 namespace engine::testing {
 
 struct ScriptStep {
-  enum Kind { Wait, Frames, Tap, Drag, Press, Key, Shot, ExpectScene } kind;
+  enum Kind { Wait, Frames, Tap, Drag, Down, Move, Up, Press, Key, Shot, ExpectScene } kind;
   int line = 0;
   double seconds = 0;
   int frames = 0;
   Vector2 a, b;
+  int button = 0;
   std::string text;
 };
 

@@ -51,6 +51,19 @@ bool Script::Parse(const std::string& text, const std::string& source_name) {
       s.kind = ScriptStep::Drag;
       ok = static_cast<bool>(words >> s.a.x >> s.a.y >> s.b.x >> s.b.y >> s.seconds) &&
            s.seconds >= 0 && s.seconds <= kMaxStepSeconds;
+    } else if (cmd == "down" || cmd == "up") {
+      s.kind = cmd == "down" ? ScriptStep::Down : ScriptStep::Up;
+      if (s.kind == ScriptStep::Down) ok = static_cast<bool>(words >> s.a.x >> s.a.y);
+      // The button: 0 (left, when none is given) or 1 (right).
+      std::string button;
+      if (ok && (words >> button)) {
+        ok = button == "0" || button == "1";
+        s.button = button == "1" ? 1 : 0;
+      }
+    } else if (cmd == "move") {
+      s.kind = ScriptStep::Move;
+      ok = static_cast<bool>(words >> s.a.x >> s.a.y >> s.seconds) && s.seconds >= 0 &&
+           s.seconds <= kMaxStepSeconds;
     } else if (cmd == "press" || cmd == "key" || cmd == "shot" || cmd == "expect-scene") {
       s.kind = cmd == "press"  ? ScriptStep::Press
                : cmd == "key"  ? ScriptStep::Key

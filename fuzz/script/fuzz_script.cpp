@@ -41,6 +41,15 @@ std::string Write(const std::vector<ScriptStep>& steps) {
         out += "drag " + Num(s.a.x, 9) + " " + Num(s.a.y, 9) + " " + Num(s.b.x, 9) + " " +
                Num(s.b.y, 9) + " " + Num(s.seconds, 17);
         break;
+      case ScriptStep::Down:
+        out += "down " + Num(s.a.x, 9) + " " + Num(s.a.y, 9) + " " + std::to_string(s.button);
+        break;
+      case ScriptStep::Move:
+        out += "move " + Num(s.a.x, 9) + " " + Num(s.a.y, 9) + " " + Num(s.seconds, 17);
+        break;
+      case ScriptStep::Up:
+        out += "up " + std::to_string(s.button);
+        break;
       case ScriptStep::Press:
         out += "press " + s.text;
         break;
@@ -61,7 +70,8 @@ std::string Write(const std::vector<ScriptStep>& steps) {
 
 bool Same(const ScriptStep& x, const ScriptStep& y) {
   return x.kind == y.kind && x.seconds == y.seconds && x.frames == y.frames && x.a.x == y.a.x &&
-         x.a.y == y.a.y && x.b.x == y.b.x && x.b.y == y.b.y && x.text == y.text;
+         x.a.y == y.a.y && x.b.x == y.b.x && x.b.y == y.b.y && x.button == y.button &&
+         x.text == y.text;
 }
 
 bool Usable(const ScriptStep& s) {
@@ -75,6 +85,13 @@ bool Usable(const ScriptStep& s) {
     case ScriptStep::Drag:
       return std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) &&
              std::isfinite(s.b.y) && std::isfinite(s.seconds) && s.seconds >= 0;
+    case ScriptStep::Down:
+      return std::isfinite(s.a.x) && std::isfinite(s.a.y) && (s.button == 0 || s.button == 1);
+    case ScriptStep::Move:
+      return std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.seconds) &&
+             s.seconds >= 0;
+    case ScriptStep::Up:
+      return s.button == 0 || s.button == 1;
     case ScriptStep::Key:
       if (engine::KeyFromName(s.text) == engine::KeyCode::None) return false;
       [[fallthrough]];

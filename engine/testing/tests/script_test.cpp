@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/script.h"
 
@@ -54,6 +58,46 @@ TEST(Script, RunsStepsAndStopsAtTheFirstFailedOne) {
   Script wrong_scene;
   ASSERT_TRUE(wrong_scene.Parse("expect-scene Other\n"));
   EXPECT_FALSE(wrong_scene.Run(host));
+}
+
+TEST(Script, HeldButtonsFollowThePointerUntilReleased) {
+  Script s;
+  ASSERT_TRUE(s.Parse("down 100 200\ndown 300 400 1\nmove 500 400 0.1\nup 1\nup\n"));
+  ASSERT_EQ(s.steps().size(), 5u);
+  EXPECT_EQ(s.steps()[1].button, 1);
+  EXPECT_EQ(s.steps()[4].button, 0);
+  for (const char* bad : {"down 1", "down 1 2 3", "down 1 2 x", "move 1 2", "up 2", "up x",
+                          "up 0 0", "move 1 2 -1"}) {
+    Script b;
+    EXPECT_FALSE(b.Parse(bad)) << bad;
+  }
+
+  HarnessOptions o;
+  o.build_list = {{"Main", nullptr}};
+  Harness h(o);
+  h.Boot();
+  HarnessHost host(h);
+  // Left held at (100, 200), then the right at (300, 400) moved to (500, 400).
+  struct Probe : Behaviour {
+    std::vector<std::string> seen;
+    void Update() override {
+      Vector3 m = Input::mousePosition();
+      seen.push_back(std::to_string(Input::GetMouseButton(0)) +
+                     std::to_string(Input::GetMouseButton(1)) + "@" +
+                     std::to_string(static_cast<int>(m.x)) + "," +
+                     std::to_string(1920 - static_cast<int>(m.y)));
+    }
+  };
+  auto& probe = h.engine().activeScene()->Create("Probe").AddComponent<Probe>();
+  h.Frame();
+  probe.seen.clear();
+  ASSERT_TRUE(s.Run(host)) << s.error();
+  ASSERT_GE(probe.seen.size(), 5u);
+  EXPECT_EQ(probe.seen.front(), "10@100,200");
+  EXPECT_EQ(probe.seen[1], "11@300,400");
+  EXPECT_EQ(probe.seen[probe.seen.size() - 3], "11@500,400");
+  EXPECT_EQ(probe.seen[probe.seen.size() - 2], "10@500,400");
+  EXPECT_EQ(probe.seen.back(), "00@500,400");
 }
 
 }  // namespace
