@@ -111,19 +111,6 @@ void SpinObject2::Update() {
     engine::Log::Debug(std::to_string(glPrFltDeltaRotation));
 }
 
-void FidgetSpinnerPhysics::OnPointerDown(engine::PointerEventData&) {
-  if (so) so->_rotating = false;
-}
-void FidgetSpinnerPhysics::OnPointerUp(engine::PointerEventData&) {
-  if (so) so->_rotating = true;
-}
-void testSpin2::OnPointerDown(engine::PointerEventData&) {
-  if (so) so->_rotating = false;
-}
-void testSpin2::OnPointerUp(engine::PointerEventData&) {
-  if (so) so->_rotating = true;
-}
-
 void SpinLogic::Update() {
   if (!held_) return;
   const float to_degrees = rotSpeed * std::numbers::pi_v<float> / 180.f;
@@ -207,13 +194,19 @@ void SpinnerManager::Show(int spinner) {
 
 // ---- sound, end sequence and rotor -----------------------------------------------
 
-void SoundManager::Awake() {
-  if (instance_ && instance_.get() != this) {
-    engine::Object::Destroy(&gameObject());
+namespace {
+// The first instance is kept; a later one removes its own object.
+template <typename T>
+void KeepFirst(engine::Ref<T>& instance, T& self) {
+  if (instance && instance.get() != &self) {
+    engine::Object::Destroy(&self.gameObject());
     return;
   }
-  instance_ = this;
+  instance = &self;
 }
+}  // namespace
+
+void SoundManager::Awake() { KeepFirst(instance_, *this); }
 
 void SoundManager::PlaySingle(const engine::AudioClipPtr& clip) {
   if (!efxSource) return;
@@ -236,13 +229,7 @@ void SoundManager::RandomizeSfxShot(const std::vector<engine::AudioClipPtr>& cli
   efxSource->PlayOneShot(clips[k]);
 }
 
-void MynewGameManager::Awake() {
-  if (instance_ && instance_.get() != this) {
-    engine::Object::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-}
+void MynewGameManager::Awake() { KeepFirst(instance_, *this); }
 
 engine::Routine MynewGameManager::Fade(float step, int frames) {
   for (int f = 0; f < frames; ++f) {

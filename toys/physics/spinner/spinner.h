@@ -88,24 +88,22 @@ class SpinObject2 : public SpinnerBase {
   void Update() override;
 };
 
-// A brake: held down, it stops new drags of its spinner.
-class FidgetSpinnerPhysics : public engine::Behaviour,
-                             public engine::IPointerDownHandler,
-                             public engine::IPointerUpHandler {
+// A brake: held down, it stops new drags of its spinner `so`.
+template <typename Spinner>
+class SpinnerBrake : public engine::Behaviour,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
  public:
-  engine::Ref<SpinObject> so;
-  void OnPointerDown(engine::PointerEventData&) override;
-  void OnPointerUp(engine::PointerEventData&) override;
+  engine::Ref<Spinner> so;
+  void OnPointerDown(engine::PointerEventData&) override {
+    if (so) so->_rotating = false;
+  }
+  void OnPointerUp(engine::PointerEventData&) override {
+    if (so) so->_rotating = true;
+  }
 };
-
-class testSpin2 : public engine::Behaviour,
-                  public engine::IPointerDownHandler,
-                  public engine::IPointerUpHandler {
- public:
-  engine::Ref<SpinObject2> so;
-  void OnPointerDown(engine::PointerEventData&) override;
-  void OnPointerUp(engine::PointerEventData&) override;
-};
+class FidgetSpinnerPhysics : public SpinnerBrake<SpinObject> {};
+class testSpin2 : public SpinnerBrake<SpinObject2> {};
 
 // Turns its object with the pointer's motion while a press that began on it is held.
 class SpinLogic : public engine::Behaviour,

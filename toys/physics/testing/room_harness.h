@@ -16,21 +16,23 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "shell/ad_manager.h"
+#include "shell/gameplay_ad_countdown.h"
 #include "shell/hub/scene_flow.h"
 #include "shell/testing/shell_harness.h"
+#include "toys/tactile/base/tests/toy_test_util.h"
 
 namespace toys::physics::testing {
 
-// A main camera at z = -10 looking along +z, 10 units tall (5.625 wide on
-// the 1080 x 1920 test screen).
-inline engine::Camera& MakeCamera(engine::Scene& scene, const std::string& name = "Main Camera") {
-  engine::GameObject& go = scene.Create(name);
-  go.SetTag("MainCamera");
-  auto& cam = go.AddComponent<engine::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = 5;
-  go.transform().SetPosition({0, 0, -10});
-  return cam;
+using toys::testing::MakeCamera;
+
+// A hidden warning pop-up for an entry's gameplay-ad countdown, which starts
+// (and restarts) from `seconds`.
+inline void AddAdPopUp(engine::Scene& scene, shell::GameplayAdCountdown& countdown, float seconds) {
+  engine::GameObject& popup = scene.Create("AdPopUp");
+  popup.SetActive(false);
+  countdown.commercialAdPopUp = &popup;
+  countdown.delayPopUpDisplay = seconds;
+  countdown.resetTime = seconds;
 }
 
 // The screen pixel of a world point through the main camera.

@@ -104,11 +104,7 @@ engine::SceneRecipe CollectorScene(Authoring a) {
     m._vibrate = &toggle;
     m.ClapAudio = Clip("Clap");
     m.ClickAudio = Clip("Click");
-    GameObject& popup = scene.Create("AdPopUp");
-    popup.SetActive(false);
-    m.countdown.commercialAdPopUp = &popup;
-    m.countdown.delayPopUpDisplay = 60;
-    m.countdown.resetTime = 60;
+    physics::testing::AddAdPopUp(scene, m.countdown, 60);
   };
 }
 

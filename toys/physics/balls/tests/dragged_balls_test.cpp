@@ -287,11 +287,7 @@ TEST(DraggedBalls, TheTimedAdRunsOnTheDragComponent) {
   physics::testing::RoomHarness h("2dBalls", [](Scene& scene) {
     auto& cam = physics::testing::MakeCamera(scene);
     auto& drag = cam.gameObject().AddComponent<DragRigidBody2D>();
-    GameObject& popup = scene.Create("AdPopUp");
-    popup.SetActive(false);
-    drag.countdown.commercialAdPopUp = &popup;
-    drag.countdown.delayPopUpDisplay = 7;
-    drag.countdown.resetTime = 7;
+    physics::testing::AddAdPopUp(scene, drag.countdown, 7);
   });
   h.Open();
   h.Advance(7.1);

@@ -180,11 +180,7 @@ void BuildPendulumDrag(Scene& scene) {
   auto& d = drag.AddComponent<DragTarget>();
   d.m_Damping = 0.7f;
   d.m_Frequency = 4;
-  GameObject& popup = scene.Create("AdPopUp");
-  popup.SetActive(false);
-  d.countdown.commercialAdPopUp = &popup;
-  d.countdown.delayPopUpDisplay = 30;
-  d.countdown.resetTime = 30;
+  physics::testing::AddAdPopUp(scene, d.countdown, 30);
 }
 
 TEST(PendulumDrag, APressOnABodyHoldsItOnATargetJointThatFollowsThePointer) {

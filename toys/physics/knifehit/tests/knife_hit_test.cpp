@@ -143,11 +143,7 @@ void BuildKnifeHit(Scene& scene) {
   GameObject& hand = scene.Create("TutorialHand");
   hand.SetActive(false);
   m.tutorialHand = &hand;
-  GameObject& popup = scene.Create("AdPopUp");
-  popup.SetActive(false);
-  m.countdown.commercialAdPopUp = &popup;
-  m.countdown.delayPopUpDisplay = 5;
-  m.countdown.resetTime = 5;
+  physics::testing::AddAdPopUp(scene, m.countdown, 5);
 }
 
 class KnifeHitTest : public ::testing::Test {

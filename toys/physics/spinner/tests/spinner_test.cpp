@@ -360,11 +360,7 @@ void BuildSkins(Scene& scene) {
     mark.SetActive(k == 0);
     m.SelectedSpinner.push_back(&mark);
   }
-  GameObject& popup = scene.Create("AdPopUp");
-  popup.SetActive(false);
-  m.countdown.commercialAdPopUp = &popup;
-  m.countdown.delayPopUpDisplay = 10;
-  m.countdown.resetTime = 10;
+  physics::testing::AddAdPopUp(scene, m.countdown, 10);
 }
 
 TEST(SpinnerSkins, SkinsAreChosenAndLockedOnesUnlockedByARewardedAd) {
