@@ -9,6 +9,7 @@
 
 #include "app/build_list.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen_capture.h"
 #include "engine/log/log.h"
 #include "engine/testing/script.h"
 
@@ -43,6 +44,7 @@ struct RunOptions {
   bool seed_given = false;
   std::string script;
   std::string screenshot;
+  std::string shot_dir;
   bool strict = false;
   bool dev = false;
 };
@@ -114,24 +116,27 @@ int Run(const RunOptions& o) {
     app::InstallAdPlaceholder(engine, window);
   }
   Host host(engine, o.headless ? nullptr : &window);
+  // The run's screen capture: the window's frame, or the headless renderer's.
+  engine.GetService<engine::ScreenCapture>().Install(
+      [&host](const std::string& path, std::string* error) {
+        bool ok = host.Screenshot(path);
+        if (!ok && error) *error = "the frame could not be written";
+        return ok;
+      });
   if (o.dev) {
     // Developer keys: screenshots into the data folder.
     sortkit::DevOptions::SetScreenshotKeyEnabled(true);
-    sortkit::SetScreenCaptureFunction([&host](const std::string& path, std::string* error) {
-      bool ok = host.Screenshot(path);
-      if (!ok && error) *error = "the frame could not be written";
-      return ok;
-    });
     shell::DeveloperScreenshot::developerKeys = true;
-    shell::DeveloperScreenshot::capture = [&host](const std::string& path) {
-      return host.Screenshot(path);
-    };
   }
   engine.LoadSceneNow(0, engine::LoadSceneMode::Single);
   engine::Log::Infof("casual-games: running, data in ", data_dir);
   int status = 0;
   if (!o.script.empty()) {
     engine::testing::Script script;
+    if (!o.shot_dir.empty()) {
+      std::filesystem::create_directories(o.shot_dir, ec);
+      script.SetShotFolder(o.shot_dir);
+    }
     if (!script.Load(o.script)) {
       engine::Log::Error(script.error());
       return 2;
@@ -159,9 +164,8 @@ int Run(const RunOptions& o) {
               << " error(s) were logged (--strict)\n";
     status = 3;
   }
-  // The developer hooks hold this run's host; it ends here.
-  sortkit::SetScreenCaptureFunction(nullptr);
-  shell::DeveloperScreenshot::capture = nullptr;
+  // The capture holds this run's host, which ends here.
+  engine.GetService<engine::ScreenCapture>().Install(nullptr);
   return status;
 }
 
@@ -182,6 +186,8 @@ int main(int argc, char** argv) {
                  "Run a script of steps (wait, frames, tap, drag, press, key, shot, expect-scene)")
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG");
+  cli.add_option("--shot-dir", o.shot_dir,
+                 "Write the script's shots into this folder, under their file names");
   cli.add_flag("--strict", o.strict, "Exit non-zero when any error was logged");
   cli.add_flag("--dev", o.dev, "Developer keys (screenshot keys write into the data folder)");
   cli.set_version_flag("--version", "casual-games 0.1.0");

@@ -1,5 +1,6 @@
 #include "shell/ad_manager.h"
 
+#include "engine/assets/paths.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "shell/analytics_manager.h"
@@ -50,7 +51,7 @@ AdIds AdIds::Load() {
   if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
     if (auto* services = e->FindService<PlatformServices>()) return services->adsConfig.ids;
   }
-  return platform::LoadAdsConfig(platform::AdsConfigPath(CG_SOURCE_DIR)).ids;
+  return platform::LoadAdsConfig(platform::AdsConfigPath(engine::ContentRoot())).ids;
 }
 
 std::string AdIds::TestDeviceHashedId() {
@@ -58,7 +59,7 @@ std::string AdIds::TestDeviceHashedId() {
     if (auto* services = e->FindService<PlatformServices>())
       return services->adsConfig.testDeviceHashedId;
   }
-  return platform::LoadAdsConfig(platform::AdsConfigPath(CG_SOURCE_DIR)).testDeviceHashedId;
+  return platform::LoadAdsConfig(platform::AdsConfigPath(engine::ContentRoot())).testDeviceHashedId;
 }
 
 bool RewardCallback::operator()() const {

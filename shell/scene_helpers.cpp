@@ -91,8 +91,6 @@ void PlanetRotate::Update() {
                                engine::Quaternion::Euler(CurrentOrientation));
 }
 
-void MyGameManager::Awake() { instance_ = this; }
-
 void MyGameManager::btnOkayWatermark() { WatermarkText = UserWatermarkText; }
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/scene/scene_singleton.h"
 
 namespace shell {
 
@@ -109,16 +110,13 @@ class PosGet : public engine::Behaviour {
 class EraserTool : public engine::Behaviour {};
 
 // The watermark texts of a developer scene.
-class MyGameManager : public engine::Behaviour {
+class MyGameManager
+    : public engine::SceneSingleton<MyGameManager, engine::SingletonLifetime::Latest> {
  public:
-  static MyGameManager* instance() { return instance_.get(); }
+  static MyGameManager* instance() { return Instance(); }
   engine::Ref<engine::GameObject> TrashPanel, WatermarkPanel;
   std::string WatermarkText, UserWatermarkText;
-  void Awake() override;
   void btnOkayWatermark();
-
- private:
-  static inline engine::Ref<MyGameManager> instance_;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/core/screen_capture.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -122,7 +123,8 @@ bool DeveloperScreenshot::Save(engine::Engine& engine) {
     Log::Warning("Screen capture: the app has no data folder to save into");
     return false;
   }
-  if (!capture) {
+  const engine::ScreenCapture& capture = engine.GetService<engine::ScreenCapture>();
+  if (!capture.available()) {
     Log::Warning("Screen capture is unavailable on this backend");
     return false;
   }
@@ -132,7 +134,7 @@ bool DeveloperScreenshot::Save(engine::Engine& engine) {
   const std::string partial = path + ".part";
   std::error_code ec;
   std::filesystem::remove(partial, ec);
-  bool reported = capture(partial);
+  bool reported = capture.Capture(partial);
   bool written = std::filesystem::is_regular_file(partial, ec) &&
                  std::filesystem::file_size(partial, ec) > 0 && !ec;
   if (reported && written) std::filesystem::rename(partial, path, ec);

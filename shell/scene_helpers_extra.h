@@ -84,10 +84,8 @@ class SortingOrder : public engine::Behaviour {
 // unavailable.
 class DeveloperScreenshot : public engine::Behaviour {
  public:
-  // Off in players' builds.
+  // Off in players' builds. The capture is the engine's (ScreenCapture).
   static inline bool developerKeys = false;
-  // Writes the current screen as a PNG at the path; true when it did.
-  static inline std::function<bool(const std::string& png_path)> capture;
   static constexpr const char* kFileName = "/ Screen1.png";
 
   void Update() override;

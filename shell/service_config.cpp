@@ -1,5 +1,6 @@
 #include "shell/service_config.h"
 
+#include "engine/assets/paths.h"
 #include "engine/log/log.h"
 #include "platform/analytics/jsonl_analytics_client.h"
 #include "platform/bridge/host_java_stand_in.h"
@@ -20,7 +21,7 @@ platform::PostFunction FrameThreadPost(engine::Engine& engine) {
 
 platform::AdsConfig LoadAdsConfiguration(const ServiceConfig& config) {
   if (config.ads_config) return *config.ads_config;
-  std::string root = config.content_root.empty() ? std::string(CG_SOURCE_DIR) : config.content_root;
+  std::string root = config.content_root.empty() ? engine::ContentRoot() : config.content_root;
   return platform::LoadAdsConfig(platform::AdsConfigPath(root, config.ads_config_path));
 }
 

@@ -44,7 +44,7 @@ TEST(AppSmoke, EveryEntryInTheBuildOpensTakesRandomTapsAndGoesHome) {
   for (const shell::EntryScene& entry : shell::EntryScenes::Registered()) {
     if (!entry.listed) continue;  // opened from its own entry, not from the hub
     SCOPED_TRACE(entry.name);
-    ASSERT_TRUE(h.Press(entry.toy ? "ToysBtn" : "GameBtn"));
+    ASSERT_TRUE(h.Press(entry.tab == shell::Tab::Toys ? "ToysBtn" : "GameBtn"));
     h.Advance(0.6);
     if (!h.Press(ButtonFor(entry.name))) {
       ADD_FAILURE() << "no hub button for " << entry.name;

@@ -89,16 +89,27 @@ Routine Forever(long& n) {
   }
 }
 
+// The same on a timed wait: a wait of zero seconds is due again next frame,
+// like the timer callbacks below.
+Routine ForeverTimed(long& n) {
+  for (;;) {
+    ++n;
+    co_await Seconds(0);
+  }
+}
+
 // 1,000 routines resumed each frame against 1,000 std::function timer callbacks.
 constexpr int kRoutines = 1000;
 
-// An engine whose 1,000 routines wait for the next frame, past their start.
+// An engine whose 1,000 routines wait for the next frame (or zero seconds),
+// past their start; with two makers, every other routine is made by the second.
+using MakeRoutine = Routine (*)(long&);
 struct WaitingRoutines {
   Engine e;
   long n = 0;
-  WaitingRoutines() {
+  explicit WaitingRoutines(MakeRoutine make = Forever, MakeRoutine other = nullptr) {
     Host& h = e.CreateScene("Bench").Create("H").AddComponent<Host>();
-    for (int i = 0; i < kRoutines; ++i) h.StartRoutine(Forever(n));
+    for (int i = 0; i < kRoutines; ++i) h.StartRoutine(other && i % 2 ? other(n) : make(n));
     e.Frame(1.0 / 60);
   }
 };
@@ -121,13 +132,15 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-// 1,000 timer callbacks, each checked and called once a frame.
+// 1,000 timer callbacks, each checked and called once a frame. The frame's
+// loop is one function for every benchmark below (as the engine's frame is),
+// so its speed does not hang on where each copy of it was placed.
 class Timers {
  public:
   Timers() {
     for (int i = 0; i < kRoutines; ++i) timers_.push_back({0, [this] { ++calls_; }});
   }
-  void Frame() {
+  [[gnu::noinline]] void Frame() {
     now_ += 1.0 / 60;
     for (Timer& t : timers_)
       if (t.due <= now_) {
@@ -160,8 +173,8 @@ BENCHMARK(BM_TimerCallbacks);
 // the same machine: a frame resuming 1,000 routines (the whole frame, with its
 // fixed overhead of about one empty frame) against 1,000 timer callbacks, and
 // their ratio.
-void BM_RoutineAgainstTimer(benchmark::State& state) {
-  WaitingRoutines waiting;
+void RoutinesAgainstTimers(benchmark::State& state, MakeRoutine make, MakeRoutine other = nullptr) {
+  WaitingRoutines waiting(make, other);
   Engine& e = waiting.e;
   Timers timers;
   constexpr int kBatch = 50;
@@ -189,7 +202,22 @@ void BM_RoutineAgainstTimer(benchmark::State& state) {
   state.counters["callbacks_ns"] = c;
   state.counters["ratio"] = c > 0 ? r / c : 0;
 }
+
+void BM_RoutineAgainstTimer(benchmark::State& state) { RoutinesAgainstTimers(state, Forever); }
 BENCHMARK(BM_RoutineAgainstTimer);
+
+// The same with routines waiting zero seconds: each checks its wake time, as
+// each timer checks its due time.
+void BM_TimedRoutineAgainstTimer(benchmark::State& state) {
+  RoutinesAgainstTimers(state, ForeverTimed);
+}
+BENCHMARK(BM_TimedRoutineAgainstTimer);
+
+// Half of them waiting for the next frame, half zero seconds, interleaved.
+void BM_MixedRoutineAgainstTimer(benchmark::State& state) {
+  RoutinesAgainstTimers(state, Forever, ForeverTimed);
+}
+BENCHMARK(BM_MixedRoutineAgainstTimer);
 
 // A settings write plus the frame's commit, on disk.
 void BM_SettingsWriteAndCommit(benchmark::State& state) {

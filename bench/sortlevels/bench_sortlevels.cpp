@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/paths.h"
 #include "games/sorting/kit/levels/level_reader.h"
 #include "tools/sortlevels/generator.h"
 #include "tools/sortlevels/solver.h"
@@ -29,8 +30,8 @@ std::vector<ModeFile> LoadAll() {
     const LevelRules& rules = game == SortGame::BallSort ? kBallSortRules : kColorSortRules;
     for (int mode = 0; mode < ModeCount(game); ++mode) {
       std::string stem(ModeFileStem(mode));
-      LevelReadResult r = ReadLevelFile(std::string(CG_SOURCE_DIR) + "/games/sorting/" + folder +
-                                            "/content/levels/" + stem + ".json",
+      LevelReadResult r = ReadLevelFile(engine::ContentPath("games/sorting/" + std::string(folder) +
+                                                            "/content/levels/" + stem + ".json"),
                                         rules);
       ModeFile f{std::string(folder) + "/" + stem, game, {}};
       for (const Level& level : r.group) {

@@ -36,9 +36,10 @@ namespace {
 
 const json& Node(const void* p) { return *static_cast<const json*>(p); }
 
-// Lists and objects nested deeper than `limit`, found without parsing (the
-// parser and the tree's destructor would otherwise recurse that deep).
-bool NestsDeeperThan(std::string_view text, size_t limit) {
+}  // namespace
+
+// The parser and the tree's destructor would otherwise recurse that deep.
+bool JsonNestsDeeperThan(std::string_view text, size_t limit) {
   size_t depth = 0;
   bool in_string = false, escaped = false;
   for (char c : text) {
@@ -59,6 +60,8 @@ bool NestsDeeperThan(std::string_view text, size_t limit) {
   }
   return false;
 }
+
+namespace {
 
 // Why a value is not a T; empty when it is one.
 template <typename T>
@@ -230,6 +233,11 @@ bool JsonValue::ExpectArray() const {
   return false;
 }
 
+std::string JsonValue::Dump() const {
+  if (!node_) return {};
+  return Node(node_).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 void JsonValue::Report(std::string_view reason) const {
   if (doc_)
     doc_->Report(path_, reason);
@@ -269,7 +277,7 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
     if (error) *error = std::move(message);
     return std::nullopt;
   };
-  if (NestsDeeperThan(text, options.max_depth))
+  if (JsonNestsDeeperThan(text, options.max_depth))
     return fail(Log::Join("is not valid JSON (nested deeper than ", options.max_depth, " levels)"));
   auto data = std::make_unique<detail::JsonData>();
   try {

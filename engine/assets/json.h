@@ -77,6 +77,9 @@ class JsonValue {
   bool ExpectArray() const;
   // Reports `reason` against this value's path ("<source>: \"<path>\" <reason>").
   void Report(std::string_view reason) const;
+  // The value as compact JSON text (for messages; quote it before logging);
+  // empty for a missing value.
+  std::string Dump() const;
 
  private:
   friend class JsonDocument;
@@ -113,6 +116,11 @@ class JsonDocument {
   explicit JsonDocument(std::unique_ptr<detail::JsonData> data);
   std::unique_ptr<detail::JsonData> data_;
 };
+
+// Whether lists and objects in `text` nest deeper than `limit`, found without
+// parsing (JsonDocument::Parse refuses such text; a reader that reports depth
+// in its own words asks first).
+bool JsonNestsDeeperThan(std::string_view text, size_t limit);
 
 // ReadFile (bounded by `max_bytes`) and Parse. A read failure or malformed text
 // is reported (logged unless quiet) and gives none.

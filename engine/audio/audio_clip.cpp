@@ -4,12 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <mutex>
 
+#include "engine/assets/file.h"
 #include "engine/assets/paths.h"
 #include "engine/audio/wav_reader.h"
 #include "engine/log/log.h"
@@ -17,6 +16,9 @@
 
 namespace engine {
 namespace {
+
+// Sound files of a phone game are far below this; a larger one is not read.
+constexpr size_t kMaxWavBytes = 256 << 20;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -256,16 +258,20 @@ AudioClipPtr AudioClip::Synthesize(const ClipRecipe& recipe) {
 
 AudioClipPtr AudioClip::LoadWav(const std::string& path, std::string name) {
   if (name.empty()) name = std::filesystem::path(path).stem().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileText file = ReadFile(path, kMaxWavBytes, OnFileError::Quiet);
+  if (file.error == FileError::TooLarge) {
+    Log::Errorf("AudioClip: \"", path, "\" is larger than the limit of ", kMaxWavBytes,
+                " bytes; using a silent clip");
+    return Silent(std::move(name));
+  }
+  if (!file) {
     Log::Errorf("AudioClip: cannot open \"", path, "\"; using a silent clip");
     return Silent(std::move(name));
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
   WavData wav;
   std::string error;
-  if (!DecodeWav(bytes.data(), bytes.size(), wav, error)) {
+  if (!DecodeWav(reinterpret_cast<const uint8_t*>(file.text.data()), file.text.size(), wav,
+                 error)) {
     Log::Errorf("AudioClip: \"", path, "\" is not a usable WAV file: ", error,
                 "; using a silent clip");
     return Silent(std::move(name));

@@ -14,6 +14,14 @@
 // Nothing is left behind either way: an owner that goes first takes its
 // listeners out of the event, and an event that goes first stops watching
 // the owners of its listeners.
+//
+// A behaviour that listens only while it is enabled subscribes in OnEnable,
+// and the listener is dropped as the behaviour is disabled (or destroyed):
+//
+//   void CoinLabel::OnEnable() {
+//     Currency::BalanceChanged.AddListenerWhileEnabled(*this, [this](int c) { Show(c); });
+//   }
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +52,27 @@ class Event {
   Id AddListener(Listener fn) { return Add(std::move(fn), nullptr); }
   // A listener that lives as long as `owner`.
   Id AddListener(const Object& owner, Listener fn) { return Add(std::move(fn), &owner); }
+  // A listener that lives while the behaviour `owner` stays enabled: dropped
+  // as it is next disabled or destroyed. Made when it is not enabled, it is
+  // not added (0).
+  template <typename B>
+  requires requires(B& b, std::function<void()> f) {
+    { b.isEnabledNow() } -> std::convertible_to<bool>;
+    { b.WatchDisable(std::move(f)) } -> std::convertible_to<uint64_t>;
+    b.UnwatchDisable(uint64_t{});
+  }
+  Id AddListenerWhileEnabled(B& owner, Listener fn) {
+    if (!owner.isEnabledNow()) return 0;
+    Id id = Add(std::move(fn), &owner);
+    if (id == 0) return 0;
+    State* s = state_.get();
+    uint64_t key = owner.WatchDisable([s, id] { s->DropById(id, /*owner_freed=*/false); });
+    Entry& e = s->listeners.back();
+    e.unwatch_disable = [b = &owner, life = e.owner, key] {
+      if (life.lock()) b->UnwatchDisable(key);
+    };
+    return id;
+  }
 
   void RemoveListener(Id id) {
     if (!state_ || id == 0) return;
@@ -82,6 +111,8 @@ class Event {
     Listener fn;
     std::weak_ptr<LifeToken> owner;
     uint64_t watch = 0;  // the key of this entry's watcher on its owner
+    // Takes back the watcher on the owner's next disable (while-enabled listeners).
+    std::function<void()> unwatch_disable;
   };
   // On the heap, so owners' watchers keep pointing at it when the event moves.
   struct State {
@@ -92,26 +123,33 @@ class Event {
       if (depth > 0) return;
       std::erase_if(listeners, [](const Entry& e) { return e.id == 0; });
     }
+    // The owner was freed (its watchers are going anyway) or disabled (its
+    // disable watchers are being run): the entry goes, and only the other
+    // watcher is taken back.
+    void DropById(Id id, bool owner_freed) {
+      for (auto& l : listeners)
+        if (l.id == id) {
+          if (!owner_freed && l.watch)
+            if (auto token = l.owner.lock()) token->Unwatch(l.watch);
+          l.id = 0;
+          l.watch = 0;
+          l.unwatch_disable = nullptr;
+          l.fn = nullptr;
+        }
+      Compact();
+    }
   };
 
   Id Add(Listener fn, const Object* owner) {
     if (!state_) state_ = std::make_unique<State>();
     State* s = state_.get();
     Id id = ++s->next_id;
-    Entry e{id, std::move(fn), {}, 0};
+    Entry e{id, std::move(fn), {}, 0, {}};
     if (owner) {
       auto token = owner->life().lock();
       if (!token) return 0;  // an owner being freed takes no new listeners
       e.owner = token;
-      e.watch = token->Watch([s, id] {
-        for (auto& l : s->listeners)
-          if (l.id == id) {
-            l.id = 0;
-            l.watch = 0;  // the owner's watchers are going anyway
-            l.fn = nullptr;
-          }
-        s->Compact();
-      });
+      e.watch = token->Watch([s, id] { s->DropById(id, /*owner_freed=*/true); });
     }
     s->listeners.push_back(std::move(e));
     return id;
@@ -119,14 +157,18 @@ class Event {
   static void Drop(Entry& l) {
     if (l.watch)
       if (auto token = l.owner.lock()) token->Unwatch(l.watch);
+    if (l.unwatch_disable) l.unwatch_disable();
+    l.unwatch_disable = nullptr;
     l.watch = 0;
     l.id = 0;
   }
   void Unwatch() {
     if (!state_) return;
-    for (auto& l : state_->listeners)
+    for (auto& l : state_->listeners) {
       if (l.watch)
         if (auto token = l.owner.lock()) token->Unwatch(l.watch);
+      if (l.unwatch_disable) l.unwatch_disable();
+    }
   }
 
   std::unique_ptr<State> state_;

@@ -17,6 +17,21 @@ bool Component::CompareTag(std::string_view tag) const { return game_object_->Co
 
 Behaviour::~Behaviour() = default;
 
+uint64_t Behaviour::WatchDisable(std::function<void()> fn) {
+  disable_watchers_.emplace_back(++next_disable_watch_, std::move(fn));
+  return next_disable_watch_;
+}
+
+void Behaviour::UnwatchDisable(uint64_t key) {
+  std::erase_if(disable_watchers_, [key](const auto& w) { return w.first == key; });
+}
+
+void Behaviour::RunDisableWatchers() {
+  auto watchers = std::move(disable_watchers_);
+  disable_watchers_.clear();
+  for (auto& w : watchers) w.second();
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
@@ -331,7 +346,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   engine_->impl_->OnComponentAttached(ref);
 }
 
-void GameObject::SendMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {
+void GameObject::SendMessage(std::string_view name, const std::any& arg,
+                             SendMessageOptions options) {
   std::string wanted(name);
   std::string own_name = name_;  // handlers may destroy this object at once
   // Copy: a handler may add, remove or destroy components.
@@ -345,7 +361,8 @@ void GameObject::SendMessage(std::string_view name, const std::any& arg, SendMes
     Log::Errorf("SendMessage ", wanted, " has no receiver on '", own_name, "'");
 }
 
-void GameObject::BroadcastMessage(std::string_view name, const std::any& arg, SendMessageOptions options) {
+void GameObject::BroadcastMessage(std::string_view name, const std::any& arg,
+                                  SendMessageOptions options) {
   std::string wanted(name);
   std::string own_name = name_;
   std::vector<Ref<Behaviour>> behaviours;

@@ -84,6 +84,15 @@ class Behaviour : public Component {
 
   bool started() const { return started_; }
 
+  // True from OnEnable until OnDisable (the span a subscription made in
+  // OnEnable and dropped in OnDisable is live).
+  bool isEnabledNow() const { return enabled_called_; }
+  // Calls `fn` once as this behaviour is next disabled (before its OnDisable,
+  // and when it is destroyed); the key takes it back. Listeners that live while
+  // a behaviour is enabled use it (Event::AddListenerWhileEnabled).
+  uint64_t WatchDisable(std::function<void()> fn);
+  void UnwatchDisable(uint64_t key);
+
  private:
   // The default per-frame hooks call this once: the behaviour leaves that phase for good.
   void DropPhase(int phase);
@@ -100,6 +109,9 @@ class Behaviour : public Component {
   int routine_count_ = 0;
   int invoke_count_ = 0;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
+  std::vector<std::pair<uint64_t, std::function<void()>>> disable_watchers_;
+  uint64_t next_disable_watch_ = 0;
+  void RunDisableWatchers();
 };
 
 class Transform : public Component {

@@ -56,6 +56,13 @@ void SuspendChanged(RoutineTask* task, std::coroutine_handle<> h, WaitKind kind,
   RoutineResume::expect = RoutineResume::kChanged;
 }
 
+void RoutineScheduler::ScheduleSuspended() {
+  RoutineSuspend& s = RoutineResume::suspended;
+  if (!s.leaf) return;
+  std::coroutine_handle<> leaf = std::exchange(s.leaf, {});
+  SuspendChanged(s.task, leaf, s.kind, s.amount);
+}
+
 bool ConditionAwaiter::await_ready() const {
   if (kind == WaitKind::Until) return predicate && predicate();
   return !predicate || !predicate();
@@ -64,7 +71,7 @@ bool ConditionAwaiter::await_ready() const {
 void ConditionAwaiter::Suspend(RoutineTask* task, std::coroutine_handle<> h) {
   if (!task) return;
   SuspendChanged(task, h, kind, 0);
-  task->predicate = std::move(predicate);  // this awaiter is not read again
+  task->predicate = &predicate;  // this awaiter lives until the wait ends
 }
 
 // ---- The scheduler ----------------------------------------------------------------
@@ -92,16 +99,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 
   // It runs at once up to its first wait, maybe inside another routine.
   const uint8_t saved_expect = RoutineResume::expect;
-  const RoutineClock* saved_clock = RoutineResume::clock;
   RoutineResume::expect = RoutineResume::kChanged;  // its first wait goes through the task
-  RoutineResume::clock = &clock;
   started_.push_back(&task);
   task.leaf.resume();
   started_.pop_back();
-  RoutineResume::clock = saved_clock;
+  ScheduleSuspended();
   // A routine stopped meanwhile while a pass resumed it is ended by the pass.
+  RoutineTask* pass_task = PassTask();
   RoutineResume::expect =
-      pass_task_ && pass_task_->stop_requested ? RoutineResume::kChanged : saved_expect;
+      pass_task && pass_task->stop_requested ? RoutineResume::kChanged : saved_expect;
   AfterChange(task);  // may end it
   return handle;
 }
@@ -115,7 +121,10 @@ void RoutineScheduler::AfterChange(RoutineTask& task) {
 
 void RoutineScheduler::Sync(RoutineTask& t) {
   if (t.list < 0) return;
-  Entry& e = lists_[t.list].entries[t.slot];
+  ReadyList& l = lists_[t.list];
+  Entry& e = l.At(t.slot);
+  --l.waiting[static_cast<int>(e.wait)];
+  ++l.waiting[static_cast<int>(t.wait)];
   e.leaf = t.leaf;
   e.after = t.list == kFixed ? t.after_fixed : t.after_frame;
   e.wake_at = t.wake_at;
@@ -124,7 +133,7 @@ void RoutineScheduler::Sync(RoutineTask& t) {
 }
 
 bool RoutineScheduler::IsRunning(const RoutineTask& task) const {
-  if (&task == pass_task_) return true;
+  if (&task == PassTask()) return true;
   for (const RoutineTask* t : started_)
     if (t == &task) return true;
   return false;
@@ -138,7 +147,7 @@ void RoutineScheduler::Destroy(RoutineTask& task) {
     task.stop_requested = true;
     if (task.owner) task.owner->routine_count_--;
     task.owner = nullptr;
-    if (&task == pass_task_) RoutineResume::expect = RoutineResume::kChanged;
+    if (&task == PassTask()) RoutineResume::expect = RoutineResume::kChanged;
     return;
   }
   task.dead = true;
@@ -199,17 +208,25 @@ void RoutineScheduler::Append(int8_t list, RoutineTask& task) {
   else
     l.max_id = task.id;
   task.list = list;
-  task.slot = static_cast<uint32_t>(l.entries.size());
+  task.slot = static_cast<uint32_t>(l.tasks.size());
   // Not ready until its wait is written in (Sync), once it has suspended.
-  l.entries.push_back({task.leaf, ~uint64_t{0}, 0, WaitKind::None, false});
+  const Entry e{task.leaf, kNever, 0, WaitKind::None, false};
+  if (l.walking)
+    l.incoming.push_back(e);
+  else
+    l.entries.push_back(e);
   l.tasks.push_back(&task);
   ++l.live;
+  ++l.waiting[static_cast<int>(WaitKind::None)];
 }
 
 void RoutineScheduler::Remove(RoutineTask& task) {
   ReadyList& l = lists_[task.list];
-  l.entries[task.slot].leaf = nullptr;
-  l.tasks[task.slot] = nullptr;
+  Entry& e = l.At(task.slot);
+  --l.waiting[static_cast<int>(e.wait)];
+  e.leaf = nullptr;
+  e.after = kNever;  // a pass skips it on its first test
+  e.wait = WaitKind::None;
   l.dirty = true;
   --l.live;
   task.list = -1;
@@ -218,8 +235,8 @@ void RoutineScheduler::Remove(RoutineTask& task) {
 void RoutineScheduler::Prepare(ReadyList& l) {
   if (!l.dirty && !l.unsorted) return;
   size_t w = 0;
-  for (size_t r = 0; r < l.tasks.size(); ++r) {
-    if (!l.tasks[r]) continue;
+  for (size_t r = 0; r < l.entries.size(); ++r) {
+    if (!l.entries[r].leaf) continue;
     l.tasks[w] = l.tasks[r];
     l.entries[w] = l.entries[r];
     ++w;
@@ -246,69 +263,123 @@ void RoutineScheduler::Prepare(ReadyList& l) {
 }
 
 bool RoutineScheduler::ConditionHolds(RoutineTask& t) {
-  bool p = t.predicate && t.predicate();
+  bool p = t.predicate && *t.predicate && (*t.predicate)();
   return t.wait == WaitKind::Until ? p : !p;
 }
 
-// Routines added to a list while it is being resumed wait for its next pass;
-// a routine resumed in a pass is not resumed again in that pass (it keeps its
-// place, or leaves the list).
+void RoutineScheduler::Changed(ReadyList& l, Entry* e) {
+  RoutineTask* t = l.tasks[static_cast<size_t>(e - l.entries.data())];
+  pass_place_ = nullptr;  // it has returned
+  ScheduleSuspended();
+  AfterChange(*t);
+}
+
+void RoutineScheduler::BeginPass(List list) {
+  pass_list_ = list;
+  lists_[list].walking = true;
+}
+
+void RoutineScheduler::EndPass(List list) {
+  ReadyList& l = lists_[list];
+  pass_place_ = nullptr;
+  RoutineResume::expect = RoutineResume::kChanged;
+  l.walking = false;
+  if (l.incoming.empty()) return;
+  l.entries.insert(l.entries.end(), l.incoming.begin(), l.incoming.end());
+  l.incoming.clear();
+}
+
+// Routines added to a list while a pass walks it wait for its next pass; a
+// routine resumed in a pass is not resumed again in that pass (it keeps its
+// place, or leaves the list). A routine's place changes its kind of wait only
+// once the pass has resumed it, so a list whose routines all wait on one kind
+// as the pass starts holds only that kind in the places the pass visits. The
+// places a pass walks stay where they are meanwhile (new ones go to
+// `incoming`), so it walks them by address.
 void RoutineScheduler::ResumeFixedStep() {
   ReadyList& l = lists_[kFixed];
   if (l.live == 0) return;
   Prepare(l);
-  RoutineResume::clock = &clock;
+  BeginPass(kFixed);
+  constexpr uint8_t kWait = static_cast<uint8_t>(WaitKind::FixedStep);
+  RoutineResume::expect = kWait;
   const uint64_t steps = clock.fixed_steps;
-  const size_t n = l.entries.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& e = l.entries[i];
-    if (e.leaf && steps > e.after) ResumeAt(l, i, steps);
+  for (Entry *e = l.entries.data(), *end = e + l.entries.size(); e != end; ++e)
+    if (steps > e->after) ResumeAt(l, e, kWait);
+  EndPass(kFixed);
+}
+
+template <WaitKind kKind>
+void RoutineScheduler::ResumeFrameAll(ReadyList& l) {
+  constexpr bool kTimed = kKind != WaitKind::NextFrame;
+  constexpr uint8_t kWait = static_cast<uint8_t>(kKind);
+  const uint64_t frame = clock.frame;
+  // (Read from the clock, which keeps still, rather than held across each resume.)
+  const double& now = kKind == WaitKind::RealSeconds ? clock.unscaled_time : clock.time;
+  RoutineResume::expect = kWait;
+  for (Entry *e = l.entries.data(), *end = e + l.entries.size(); e != end; ++e) {
+    if (frame <= e->after) continue;  // not yet, or an empty place
+    if (kTimed && now < e->wake_at) continue;
+    if (ResumeAt(l, e, kWait) && kTimed) e->wake_at = now + RoutineResume::amount;
   }
-  pass_task_ = nullptr;
+}
+
+void RoutineScheduler::ResumeFrameMixed(ReadyList& l) {
+  const uint64_t frame = clock.frame;
+  const double now[2] = {clock.time, clock.unscaled_time};
+  for (Entry *e = l.entries.data(), *end = e + l.entries.size(); e != end; ++e) {
+    if (frame <= e->after) continue;  // not yet, or an empty place
+    const WaitKind wait = e->wait;
+    const bool timed = wait == WaitKind::Seconds || wait == WaitKind::RealSeconds;
+    if (timed) {
+      if (now[e->real_time] < e->wake_at) continue;
+    } else if (wait != WaitKind::NextFrame) {
+      // Asking its condition counts as running the routine: a condition that
+      // stops its own routine ends it once it has returned.
+      RoutineTask* t = l.tasks[static_cast<size_t>(e - l.entries.data())];
+      pass_place_ = e;
+      bool holds = ConditionHolds(*t);
+      pass_place_ = nullptr;
+      if (t->stop_requested) {
+        Destroy(*t);
+        continue;
+      }
+      if (!holds) continue;
+    }
+    RoutineResume::expect = static_cast<uint8_t>(wait);
+    if (ResumeAt(l, e, static_cast<uint8_t>(wait)) && timed)
+      e->wake_at = now[e->real_time] + RoutineResume::amount;
+  }
 }
 
 void RoutineScheduler::ResumeFrame() {
   ReadyList& l = lists_[kFrame];
   if (l.live == 0) return;
   Prepare(l);
-  RoutineResume::clock = &clock;
-  const uint64_t frame = clock.frame;
-  const double now[2] = {clock.time, clock.unscaled_time};
-  const size_t n = l.entries.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& e = l.entries[i];
-    if (!e.leaf || frame <= e.after) continue;
-    if (e.wait != WaitKind::NextFrame) {
-      if (e.wait == WaitKind::Seconds || e.wait == WaitKind::RealSeconds) {
-        if (now[e.real_time] < e.wake_at) continue;
-      } else {
-        // Asking its condition counts as running the routine: a condition that
-        // stops its own routine ends it once it has returned.
-        RoutineTask* t = l.tasks[i];
-        pass_task_ = t;
-        bool holds = ConditionHolds(*t);
-        pass_task_ = nullptr;
-        if (t->stop_requested) {
-          Destroy(*t);
-          continue;
-        }
-        if (!holds) continue;
-      }
-    }
-    ResumeAt(l, i, frame);
-  }
-  pass_task_ = nullptr;
+  BeginPass(kFrame);
+  // All waiting on one kind (the common case): that kind's checks only.
+  auto all = [&](WaitKind k) { return l.waiting[static_cast<int>(k)] == l.live; };
+  if (all(WaitKind::NextFrame))
+    ResumeFrameAll<WaitKind::NextFrame>(l);
+  else if (all(WaitKind::Seconds))
+    ResumeFrameAll<WaitKind::Seconds>(l);
+  else if (all(WaitKind::RealSeconds))
+    ResumeFrameAll<WaitKind::RealSeconds>(l);
+  else
+    ResumeFrameMixed(l);
+  EndPass(kFrame);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
   ReadyList& l = lists_[kEnd];
   if (l.live == 0) return;
   Prepare(l);
-  RoutineResume::clock = &clock;
-  const size_t n = l.entries.size();
-  for (size_t i = 0; i < n; ++i)
-    if (l.entries[i].leaf) ResumeAt(l, i, 0);
-  pass_task_ = nullptr;
+  BeginPass(kEnd);
+  constexpr uint8_t kWait = static_cast<uint8_t>(WaitKind::EndOfFrame);
+  RoutineResume::expect = kWait;
+  for (Entry *e = l.entries.data(), *end = e + l.entries.size(); e != end; ++e)
+    if (e->leaf) ResumeAt(l, e, kWait);
+  EndPass(kEnd);
 }
 
 void RoutineScheduler::Compact() {

@@ -70,40 +70,39 @@ struct RoutineTask {
   uint64_t after_frame = 0;
   uint64_t after_fixed = 0;
   double wake_at = 0;
-  std::function<bool()> predicate;  // Until and While
+  // Until and While: the condition, held by the routine's awaiter while it waits.
+  const std::function<bool()>* predicate = nullptr;
+};
+
+// A wait on the clocks that goes through the task: left by the routine as it
+// suspends, scheduled by whoever resumed it once the resume returns.
+struct RoutineSuspend {
+  RoutineTask* task = nullptr;
+  std::coroutine_handle<> leaf;  // null when none is left
+  WaitKind kind = WaitKind::None;
+  double amount = 0;
 };
 
 // The routine being resumed, as its waits see it. A routine that waits on the
-// same kind of wait as before (the common case) only leaves its wake time
-// here; anything else (another kind, a nested routine starting or ending, the
-// end) goes through the task and marks the resume as changed.
+// same kind of wait as before (the common case) only leaves how long (timed
+// waits) here, and the scheduler's pass writes its wake time; anything else
+// (another kind, a nested routine starting or ending, the end) goes through
+// the task and marks the resume as changed.
 struct RoutineResume {
   static constexpr uint8_t kChanged = 0xFF;
   static inline uint8_t expect = kChanged;  // the wait kind the running routine had
-  static inline double wake_at = 0;
-  static inline const RoutineClock* clock = nullptr;
+  static inline double amount = 0;          // its timed wait, when of the same kind
+  static inline RoutineSuspend suspended;   // a wait of another kind, not yet scheduled
 };
 
-// A wait of another kind than before, or outside a scheduler pass (routine.cpp).
+// Schedules a wait of another kind than before, or outside a scheduler pass (routine.cpp).
 void SuspendChanged(RoutineTask* task, std::coroutine_handle<> h, WaitKind kind, double amount);
 
-// The awaitables. Each is a small value; only the condition waits hold a function.
+// A wait on the frame's clocks: its kind and, for the timed kinds, how long.
+// The routine's promise reads it as the routine suspends (await_transform).
 struct WaitAwaiter {
   WaitKind kind;
   double amount = 0;
-  bool await_ready() const noexcept { return false; }
-  template <typename Promise>
-  void await_suspend(std::coroutine_handle<Promise> h) noexcept {
-    if (static_cast<uint8_t>(kind) == RoutineResume::expect) {
-      if (kind == WaitKind::Seconds)
-        RoutineResume::wake_at = RoutineResume::clock->time + amount;
-      else if (kind == WaitKind::RealSeconds)
-        RoutineResume::wake_at = RoutineResume::clock->unscaled_time + amount;
-      return;
-    }
-    SuspendChanged(h.promise().task, h, kind, amount);
-  }
-  void await_resume() const noexcept {}
 };
 
 struct ConditionAwaiter {
@@ -139,8 +138,24 @@ class [[nodiscard]] Routine {
 
     // A routine awaits the engine's waits and other routines, nothing else:
     // the scheduler resumes only what it knows.
+    //
+    // A wait on the clocks is read here, just before the routine suspends,
+    // and what it awaits is empty (no second copy of the wait in the
+    // coroutine frame). A wait of the kind the routine had only leaves how
+    // long for the scheduler; any other is left in RoutineResume::suspended,
+    // so a routine waiting on the clocks makes no call on its way out.
+    std::suspend_always await_transform(WaitAwaiter w) noexcept {
+      if (static_cast<uint8_t>(w.kind) == RoutineResume::expect) {
+        if (w.kind == WaitKind::Seconds || w.kind == WaitKind::RealSeconds)
+          RoutineResume::amount = w.amount;
+      } else {
+        RoutineResume::expect = RoutineResume::kChanged;
+        RoutineResume::suspended = {task, std::coroutine_handle<promise_type>::from_promise(*this),
+                                    w.kind, w.amount};
+      }
+      return {};
+    }
     // (By value: g++ 12 copies an awaiter that await_transform returns by reference.)
-    WaitAwaiter await_transform(WaitAwaiter w) noexcept { return w; }
     ConditionAwaiter await_transform(ConditionAwaiter c) noexcept { return c; }
     struct Nested;
     Nested await_transform(Routine& r) noexcept;

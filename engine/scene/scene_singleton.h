@@ -5,6 +5,9 @@
 //   class AudioManager : public SceneSingleton<AudioManager, SingletonLifetime::Kept> {
 //     void OnInit() override { ... }  // once, on the kept instance
 //   };
+//   class LevelManager : public SceneSingleton<LevelManager, SingletonLifetime::Latest> {
+//     void Awake() override { ClaimInstance(); ... }  // a class with its own Awake claims first
+//   };
 //
 // Each T has its own instance (a static of the template). A kit compiled once
 // per game gets one per copy because T is a template over the copy; a class
@@ -30,6 +33,11 @@ enum class SingletonLifetime {
   // its object at once, so nothing else on it wakes, and destroys it.
   // Instance() reads empty once the kept object is destroyed and never makes one.
   Kept,
+  // The latest one to wake is the instance while it exists (a screen's
+  // manager, registered as its scene is built). Instance() never finds or
+  // makes one and reads empty once it is gone; a later one takes over from an
+  // earlier one, which is left alone.
+  Latest,
 };
 
 template <typename T, SingletonLifetime L = SingletonLifetime::Scene, typename Tag = void>
@@ -39,7 +47,7 @@ class SceneSingleton : public Behaviour {
   // there is none to find and none can be made (a kept one that is gone, no
   // engine, no active scene).
   static T* Instance() {
-    if constexpr (L == SingletonLifetime::Kept) {
+    if constexpr (L != SingletonLifetime::Scene) {
       return instance_.get();
     } else {
       if (T* live = Existing()) return live;
@@ -58,7 +66,7 @@ class SceneSingleton : public Behaviour {
   // The live instance, or (Scene lifetime) the first one found; never made.
   // For code that runs while objects are being disabled or destroyed.
   static T* Existing() {
-    if constexpr (L == SingletonLifetime::Kept) {
+    if constexpr (L != SingletonLifetime::Scene) {
       return instance_.get();
     } else {
       if (T* live = instance_.get(); live && !live->destroy_pending()) return live;
@@ -89,7 +97,10 @@ class SceneSingleton : public Behaviour {
   bool ClaimInstance() {
     T* self = static_cast<T*>(this);
     T* live = instance_.get();
-    if constexpr (L == SingletonLifetime::Kept) {
+    if constexpr (L == SingletonLifetime::Latest) {
+      instance_ = self;
+      return true;
+    } else if constexpr (L == SingletonLifetime::Kept) {
       if (live && live != self) {
         duplicate_ = true;
         GameObject& go = gameObject();

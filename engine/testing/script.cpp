@@ -1,9 +1,15 @@
 #include "engine/testing/script.h"
 
+#include <filesystem>
 
 #include "engine/log/log.h"
 
 namespace engine::testing {
+
+std::string Script::ShotPath(const std::string& file) const {
+  if (shot_folder_.empty()) return file;
+  return (std::filesystem::path(shot_folder_) / std::filesystem::path(file).filename()).string();
+}
 
 bool Script::Run(ScriptHost& host) {
   Engine& e = host.engine();
@@ -57,9 +63,11 @@ bool Script::Run(ScriptHost& host) {
         host.RunFrame();
         host.RunFrame();
         break;
-      case ScriptStep::Shot:
-        if (!host.Screenshot(s.text)) return fail(s, "could not write the screenshot " + s.text);
+      case ScriptStep::Shot: {
+        std::string file = ShotPath(s.text);
+        if (!host.Screenshot(file)) return fail(s, "could not write the screenshot " + file);
         break;
+      }
       case ScriptStep::ExpectScene: {
         std::string active = e.activeScene() ? e.activeScene()->name() : "";
         if (active != s.text)

@@ -8,7 +8,7 @@
 //   drag X1 Y1 X2 Y2 SECONDS   press, move, release
 //   press NAME                 click the active, interactable button of that name
 //   key back                   the back key (also: key escape, key space, ...)
-//   shot FILE.png              write the frame as PNG
+//   shot FILE.png              write the frame as PNG (into the shot folder when one is set)
 //   expect-scene NAME          fail unless the active scene has that name
 // A failed step stops the script and names its line.
 #include <functional>
@@ -52,7 +52,14 @@ class Script {
   // Runs every step; returns false on the first failed step (error() names it).
   bool Run(ScriptHost& host);
 
+  // Shots go into `folder` under their file's name instead of where the
+  // script says (a replay that must not rewrite the committed screenshots).
+  void SetShotFolder(std::string folder) { shot_folder_ = std::move(folder); }
+  // Where `shot FILE` writes.
+  std::string ShotPath(const std::string& file) const;
+
  private:
+  std::string shot_folder_;
   std::string source_ = "script";
   std::vector<ScriptStep> steps_;
   std::string error_;

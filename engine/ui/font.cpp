@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/assets/file.h"
 #include "engine/log/log.h"
 
 namespace engine::font {
@@ -40,20 +41,14 @@ struct Face {
   }
 };
 
+// Font files are well under this; a larger one is not read.
+constexpr size_t kMaxFontBytes = 64 << 20;
+
 bool ReadFile(const char* path, std::vector<unsigned char>& out) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  std::fseek(f, 0, SEEK_END);
-  long n = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  if (n <= 0) {
-    std::fclose(f);
-    return false;
-  }
-  out.resize(static_cast<size_t>(n));
-  size_t got = std::fread(out.data(), 1, out.size(), f);
-  std::fclose(f);
-  return got == out.size();
+  FileText file = engine::ReadFile(path, kMaxFontBytes, OnFileError::Quiet);
+  if (!file || file.text.empty()) return false;
+  out.assign(file.text.begin(), file.text.end());
+  return true;
 }
 
 Face& GetFace(bool bold) {

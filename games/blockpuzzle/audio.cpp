@@ -55,13 +55,8 @@ void BackgroundMusicBlockPuzzle::Start() {
 }
 
 void BackgroundMusicBlockPuzzle::OnEnable() {
-  listener_ = AudioManagerBlockPuzzle::OnMusicStatusChangedEvent.AddListener(
-      [this](bool on) { OnMusicStatusChanged(on); });
-}
-
-void BackgroundMusicBlockPuzzle::OnDisable() {
-  AudioManagerBlockPuzzle::OnMusicStatusChangedEvent.RemoveListener(listener_);
-  listener_ = 0;
+  AudioManagerBlockPuzzle::OnMusicStatusChangedEvent.AddListenerWhileEnabled(
+      *this, [this](bool on) { OnMusicStatusChanged(on); });
 }
 
 void BackgroundMusicBlockPuzzle::StartBGMusic() {
@@ -95,7 +90,7 @@ void BackgroundMusicBlockPuzzle::OnMusicStatusChanged(bool isMusicEnabled) {
 // ---- Switch buttons ------------------------------------------------------------------------
 
 void SwitchButtonBlockPuzzle::Start() {
-  if (engine::Button* b = button()) b->onClick.AddListener([this] { OnTapped(); });
+  if (engine::Button* b = button()) b->onClick.AddListener(*this, [this] { OnTapped(); });
 }
 
 void SwitchButtonBlockPuzzle::OnTapped() {
@@ -107,13 +102,8 @@ void SwitchButtonBlockPuzzle::OnTapped() {
 }
 
 void SwitchButtonBlockPuzzle::OnEnable() {
-  listener_ = statusEvent().AddListener([this](bool on) { ShowFlag(on); });
+  statusEvent().AddListenerWhileEnabled(*this, [this](bool on) { ShowFlag(on); });
   if (auto* audio = AudioManagerBlockPuzzle::Instance()) ShowFlag(currentFlag(*audio));
-}
-
-void SwitchButtonBlockPuzzle::OnDisable() {
-  statusEvent().RemoveListener(listener_);
-  listener_ = 0;
 }
 
 void SwitchButtonBlockPuzzle::ShowFlag(bool on) {

@@ -9,7 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 
@@ -53,10 +53,6 @@ class BackgroundMusicBlockPuzzle : public SingletonBlockPuzzle<BackgroundMusicBl
   void Awake() override;
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  engine::Event<bool>::Id listener_ = 0;
 };
 
 // A switch button: shows the on or off picture and flips its flag when tapped.
@@ -64,7 +60,6 @@ class SwitchButtonBlockPuzzle : public engine::Behaviour {
  public:
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  protected:
   virtual engine::Button* button() const = 0;
@@ -76,9 +71,6 @@ class SwitchButtonBlockPuzzle : public engine::Behaviour {
   virtual void Toggle(AudioManagerBlockPuzzle& audio) const = 0;
   void OnTapped();
   void ShowFlag(bool on);
-
- private:
-  engine::Event<bool>::Id listener_ = 0;
 };
 
 class SoundButtonBlockPuzzle : public SwitchButtonBlockPuzzle {

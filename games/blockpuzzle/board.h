@@ -15,7 +15,7 @@
 #include "games/blockpuzzle/data/session.h"
 #include "games/blockpuzzle/data/shapes.h"
 #include "games/blockpuzzle/data/shuffle.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

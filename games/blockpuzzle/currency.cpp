@@ -30,15 +30,10 @@ bool CurrencyManagerBlockPuzzle::deductBalance(int coinBalanceToDeduct) {
 }
 
 void CoinBalanceBlockPuzzle::OnEnable() {
-  listener_ = CurrencyManagerBlockPuzzle::OnCoinBalanceUpdated.AddListener(
-      [this](int balance) { StartRoutine(CountTo(balance)); });
+  CurrencyManagerBlockPuzzle::OnCoinBalanceUpdated.AddListenerWhileEnabled(
+      *this, [this](int balance) { StartRoutine(CountTo(balance)); });
   if (auto* currency = CurrencyManagerBlockPuzzle::Instance())
     StartRoutine(CountTo(currency->GetCoinBalance()));
-}
-
-void CoinBalanceBlockPuzzle::OnDisable() {
-  CurrencyManagerBlockPuzzle::OnCoinBalanceUpdated.RemoveListener(listener_);
-  listener_ = 0;
 }
 
 engine::Routine CoinBalanceBlockPuzzle::CountTo(int target) {

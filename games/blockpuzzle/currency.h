@@ -2,7 +2,7 @@
 // The coin purse (saved under "coinBalance") and the coin label that counts up to it.
 #include "engine/core/event.h"
 #include "engine/ui/graphic.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 
@@ -30,11 +30,9 @@ class CoinBalanceBlockPuzzle : public engine::Behaviour {
   engine::Ref<engine::Text> txtCoinBalance;
 
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   engine::Routine CountTo(int target);
-  engine::Event<int>::Id listener_ = 0;
 };
 
 }  // namespace blockpuzzle

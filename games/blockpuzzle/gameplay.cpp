@@ -13,6 +13,7 @@
 #include "games/blockpuzzle/localization.h"
 #include "games/blockpuzzle/navigation.h"
 #include "games/blockpuzzle/progress.h"
+#include "shell/room/room.h"
 
 namespace blockpuzzle {
 
@@ -479,31 +480,9 @@ engine::Routine ScoreManagerBlockPuzzle::SetScore(int lastScore, int currentScor
 
 void TimerBlockPuzzle::Start() { ResumeTimer(); }
 
-void TimerBlockPuzzle::ResumeTimer() {
-  if (isTicking()) return;
-  InvokeRepeating(
-      "ElapseTimer", [this] { ElapseTimer(); }, 0.1f, 0.1f);
-}
-
-void TimerBlockPuzzle::PauseTimer() { CancelInvoke("ElapseTimer"); }
-
-void TimerBlockPuzzle::ElapseTimer() {
-  // Kept on a grid of a thousandth so 600 ticks of 0.1 s end a minute exactly.
-  timeRemaining = std::round((timeRemaining - 0.1f) * 1000.f) / 1000.f;
-  SetTimeSlider(timeRemaining);
-}
-
-void TimerBlockPuzzle::SetTimeSlider(float remaining) {
-  if (remaining <= 0) {
-    PauseTimer();
-    if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnTimeOver();
-    return;
-  }
-  if (imageProgress && MaxTimeCounter > 0) imageProgress->SetFillAmount(remaining / MaxTimeCounter);
-}
-
-void TimerBlockPuzzle::AddSeconds(float secondsToAdd) {
-  timeRemaining = std::clamp(timeRemaining + secondsToAdd, 0.0f, float(MaxTimeCounter));
+void TimerBlockPuzzle::OnRanOut() {
+  PauseTimer();
+  if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnTimeOver();
 }
 
 // ---- Alert and rescue routine ------------------------------------------------------------------
@@ -555,10 +534,6 @@ engine::Routine GamePlayUIBlockPuzzle::ShowRescueScreen(GameOverReason reason) {
 // ---- Rescue offer and game over
 // ------------------------------------------------------------------
 
-bool ShowRewardedWhenAdsExist(const engine::Object& owner, std::function<void()> reward,
-                              const std::string& placement);  // ads_link*.cpp
-void InterstitialWhenAdsExist(const std::string& placement, float delay);
-
 void RescueBlockPuzzle::OnEnable() {
   if (auto* ui = GamePlayUIBlockPuzzle::Existing())
     LocalizationExtentionBlockPuzzle::SetLocalizedTextForTag(txtRescueReason.get(),
@@ -567,7 +542,7 @@ void RescueBlockPuzzle::OnEnable() {
 
 void RescueBlockPuzzle::OnRescueUsingWatchVideo() {
   if (!CanInput()) return;
-  ShowRewardedWhenAdsExist(
+  shell::room::ShowRewarded(
       *this, [this] { RescueDoneUsingWatchVideo(); }, "KeepPlayingPanel_Tilewick");
 }
 
@@ -588,7 +563,7 @@ void RescueBlockPuzzle::OnCloseButtonPressed() {
   PlayClick();
   if (auto* gameplay = GamePlayBlockPuzzle::Existing()) gameplay->OnGameOver();
   ExtentionMethodsBlockPuzzle::Deactivate(&gameObject());
-  InterstitialWhenAdsExist("KeepPlayingPanel_Tilewick", 1.0f);
+  shell::room::ShowInterstitial("KeepPlayingPanel_Tilewick", 1.0f);
 }
 
 void RescueBlockPuzzle::Instance_OnRewardedFinished(bool result) {

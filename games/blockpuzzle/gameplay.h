@@ -9,7 +9,8 @@
 #include "engine/ui/graphic.h"
 #include "games/blockpuzzle/board.h"
 #include "games/blockpuzzle/board_model.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/countdown.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 
@@ -124,22 +125,13 @@ class ScoreManagerBlockPuzzle : public SingletonBlockPuzzle<ScoreManagerBlockPuz
   void Start() override;
 };
 
-class TimerBlockPuzzle : public engine::Behaviour {
+// The clock of the clock modes: at zero it stops and the game is over.
+class TimerBlockPuzzle : public CountdownBlockPuzzle {
  public:
-  int MaxTimeCounter = 60;
-  float timeRemaining = 60;
-  engine::Ref<engine::Image> imageProgress;
-
-  void ElapseTimer();
-  void SetTimeSlider(float remaining);
-  void AddSeconds(float secondsToAdd);
-  void PauseTimer();
-  void ResumeTimer();
-  int GetRemainingTime() const { return static_cast<int>(timeRemaining); }
-  void SetTime(float timeSeconds) { timeRemaining = timeSeconds; }
-  bool isTicking() const { return IsInvoking("ElapseTimer"); }
-
   void Start() override;
+
+ protected:
+  void OnRanOut() override;
 };
 
 class GamePlayUIBlockPuzzle : public SingletonBlockPuzzle<GamePlayUIBlockPuzzle> {

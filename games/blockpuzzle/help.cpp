@@ -158,28 +158,4 @@ void HelpPopupBlockPuzzle::OnDisable() {
     game->OnHelpPopupClosed();
 }
 
-// ---- Demonstration clock ---------------------------------------------------------------------
-
-void Timer_HelpBlockPuzzle::ResumeTimer() {
-  if (isTicking()) return;
-  InvokeRepeating(
-      "ElapseTimer", [this] { ElapseTimer(); }, 0.1f, 0.1f);
-}
-
-void Timer_HelpBlockPuzzle::PauseTimer() { CancelInvoke("ElapseTimer"); }
-
-void Timer_HelpBlockPuzzle::ElapseTimer() {
-  timeRemaining = std::round((timeRemaining - 0.1f) * 1000.f) / 1000.f;
-  SetTimeSlider(timeRemaining);
-}
-
-void Timer_HelpBlockPuzzle::SetTimeSlider(float remaining) {
-  if (remaining <= 0) return;
-  if (imageProgress && MaxTimeCounter > 0) imageProgress->SetFillAmount(remaining / MaxTimeCounter);
-}
-
-void Timer_HelpBlockPuzzle::AddSeconds(float secondsToAdd) {
-  timeRemaining = std::clamp(timeRemaining + secondsToAdd, 0.0f, float(MaxTimeCounter));
-}
-
 }  // namespace blockpuzzle

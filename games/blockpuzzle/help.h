@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/graphic.h"
+#include "games/blockpuzzle/countdown.h"
 
 namespace blockpuzzle {
 
@@ -49,21 +50,8 @@ class HelpPopupBlockPuzzle : public engine::Behaviour {
 
 // The demonstration clock of a help screen: it runs down like the game's clock, but at zero it
 // only stops filling; it raises nothing.
-class Timer_HelpBlockPuzzle : public engine::Behaviour {
+class Timer_HelpBlockPuzzle : public CountdownBlockPuzzle {
  public:
-  int MaxTimeCounter = 60;
-  float timeRemaining = 60;
-  engine::Ref<engine::Image> imageProgress;
-
-  void ElapseTimer();
-  void SetTimeSlider(float remaining);
-  void AddSeconds(float secondsToAdd);
-  void PauseTimer();
-  void ResumeTimer();
-  int GetRemainingTime() const { return static_cast<int>(timeRemaining); }
-  void SetTime(float timeSeconds) { timeRemaining = timeSeconds; }
-  bool isTicking() const { return IsInvoking("ElapseTimer"); }
-
   void OnEnable() override { ResumeTimer(); }
   void OnDisable() override { PauseTimer(); }
 };

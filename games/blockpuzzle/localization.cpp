@@ -98,15 +98,10 @@ void LocalizationExtentionBlockPuzzle::SetLocalizedImageForTag(engine::Image* im
 // ---- Tagged controls -------------------------------------------------------------------
 
 void LocalizedControlBlockPuzzle::OnEnable() {
-  listener_ = LocalizationManagerBlockPuzzle::OnLanguageChangedEvent.AddListener(
-      [this](const std::string&) { Refresh(); });
+  LocalizationManagerBlockPuzzle::OnLanguageChangedEvent.AddListenerWhileEnabled(
+      *this, [this](const std::string&) { Refresh(); });
   Invoke(
       "Refresh", [this] { Refresh(); }, 0.01f);
-}
-
-void LocalizedControlBlockPuzzle::OnDisable() {
-  LocalizationManagerBlockPuzzle::OnLanguageChangedEvent.RemoveListener(listener_);
-  listener_ = 0;
 }
 
 void LocalizedControlBlockPuzzle::Refresh() {
@@ -160,17 +155,10 @@ void LanguageButtonBlockPuzzle::Start() {
 
 void LanguageButtonBlockPuzzle::OnEnable() {
   if (btnLanguage)
-    click_listener_ = btnLanguage->onClick.AddListener([this] { OnLanguageTapped(); });
-  listener_ = LocalizationManagerBlockPuzzle::OnLanguageChangedEvent.AddListener(
-      [this](const std::string& code) { ShowCurrent(code); });
-}
-
-void LanguageButtonBlockPuzzle::OnDisable() {
-  // The tap handler goes too, so a row shown again does not answer a tap twice.
-  if (btnLanguage) btnLanguage->onClick.RemoveListener(click_listener_);
-  click_listener_ = 0;
-  LocalizationManagerBlockPuzzle::OnLanguageChangedEvent.RemoveListener(listener_);
-  listener_ = 0;
+    // Dropped as the row is hidden, so a row shown again answers a tap once.
+    btnLanguage->onClick.AddListenerWhileEnabled(*this, [this] { OnLanguageTapped(); });
+  LocalizationManagerBlockPuzzle::OnLanguageChangedEvent.AddListenerWhileEnabled(
+      *this, [this](const std::string& code) { ShowCurrent(code); });
 }
 
 void LanguageButtonBlockPuzzle::ShowCurrent(const std::string& code) {

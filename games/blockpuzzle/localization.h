@@ -12,7 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "games/blockpuzzle/data/string_table.h"
 #include "games/blockpuzzle/data/text_reader.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 
@@ -55,14 +55,10 @@ class LocalizedControlBlockPuzzle : public engine::Behaviour {
  public:
   std::string txtTag;
   void OnEnable() override;
-  void OnDisable() override;
   void Refresh();
 
  protected:
   virtual void Apply() = 0;
-
- private:
-  engine::Event<const std::string&>::Id listener_ = 0;
 };
 
 class LocalizedTextBlockPuzzle : public LocalizedControlBlockPuzzle {
@@ -97,11 +93,6 @@ class LanguageButtonBlockPuzzle : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  engine::Event<const std::string&>::Id listener_ = 0;
-  uint64_t click_listener_ = 0;
 };
 
 class SelectLanguageBlockPuzzle : public engine::Behaviour {

@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "games/blockpuzzle/audio.h"
+#include "shell/room/room.h"
 
 namespace blockpuzzle {
 
@@ -220,13 +221,11 @@ void PopupAnimationBlockPuzzle::OnRemoveTransitionComplete() { gameObject().SetA
 
 // ---- Game controller -------------------------------------------------------------------
 
-void ShowTopBannerWhenAdsExist();  // ads_link*.cpp
-
 void GameControllerBlockPuzzle::Awake() {
   if (!ClaimInstance()) return;
   const engine::ScreenState& screen = gameObject().engine().screen();
   if (screen.width > 0) screenAspect = static_cast<float>(screen.height) / screen.width;
-  ShowTopBannerWhenAdsExist();
+  shell::room::ShowTopBanner();
 }
 
 void GameControllerBlockPuzzle::QuitGame() {

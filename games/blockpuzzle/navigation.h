@@ -12,7 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "games/blockpuzzle/data/game_mode.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

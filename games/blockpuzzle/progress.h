@@ -6,7 +6,7 @@
 #include <string>
 
 #include "games/blockpuzzle/data/session.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 

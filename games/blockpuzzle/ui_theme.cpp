@@ -35,15 +35,10 @@ void UIThemeManagerBlockPuzzle::ToggleThemeStatus() {
 // ---- Theme-coloured controls ----------------------------------------------------------
 
 void ThemeColorBlockPuzzle::OnEnable() {
-  listener_ =
-      UIThemeManagerBlockPuzzle::OnUIThemeChangedEvent.AddListener([this](bool) { UpdateColor(); });
+  UIThemeManagerBlockPuzzle::OnUIThemeChangedEvent.AddListenerWhileEnabled(
+      *this, [this](bool) { UpdateColor(); });
   Invoke(
       "UpdateColor", [this] { UpdateColor(); }, 0.1f);
-}
-
-void ThemeColorBlockPuzzle::OnDisable() {
-  UIThemeManagerBlockPuzzle::OnUIThemeChangedEvent.RemoveListener(listener_);
-  listener_ = 0;
 }
 
 void ThemeColorBlockPuzzle::UpdateColor() {
@@ -58,7 +53,7 @@ void ThemeColorBlockPuzzle::UpdateColor() {
 // ---- Theme switch ----------------------------------------------------------------------
 
 void ThemeButtonBlockPuzzle::Start() {
-  if (btnTheme) btnTheme->onClick.AddListener([this] { OnThemeTapped(); });
+  if (btnTheme) btnTheme->onClick.AddListener(*this, [this] { OnThemeTapped(); });
 }
 
 void ThemeButtonBlockPuzzle::OnThemeTapped() {
@@ -67,14 +62,9 @@ void ThemeButtonBlockPuzzle::OnThemeTapped() {
 }
 
 void ThemeButtonBlockPuzzle::OnEnable() {
-  listener_ = UIThemeManagerBlockPuzzle::OnUIThemeChangedEvent.AddListener(
-      [this](bool dark) { ShowState(dark); });
+  UIThemeManagerBlockPuzzle::OnUIThemeChangedEvent.AddListenerWhileEnabled(
+      *this, [this](bool dark) { ShowState(dark); });
   if (auto* manager = UIThemeManagerBlockPuzzle::Instance()) ShowState(manager->isDarkThemeEnabled);
-}
-
-void ThemeButtonBlockPuzzle::OnDisable() {
-  UIThemeManagerBlockPuzzle::OnUIThemeChangedEvent.RemoveListener(listener_);
-  listener_ = 0;
 }
 
 void ThemeButtonBlockPuzzle::ShowState(bool isDarkThemeEnabled) {

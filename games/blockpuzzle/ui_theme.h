@@ -8,7 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "games/blockpuzzle/data/text_reader.h"
 #include "games/blockpuzzle/data/theme.h"
-#include "games/blockpuzzle/singleton.h"
+#include "games/blockpuzzle/kit.h"
 
 namespace blockpuzzle {
 
@@ -38,14 +38,10 @@ class ThemeColorBlockPuzzle : public engine::Behaviour {
  public:
   std::string UIColorTag;
   void OnEnable() override;
-  void OnDisable() override;
   void UpdateColor();
 
  protected:
   virtual engine::Graphic* control() const = 0;
-
- private:
-  engine::Event<bool>::Id listener_ = 0;
 };
 
 class UIFontColorBlockPuzzle : public ThemeColorBlockPuzzle {
@@ -77,10 +73,6 @@ class ThemeButtonBlockPuzzle : public engine::Behaviour {
 
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  engine::Event<bool>::Id listener_ = 0;
 };
 
 }  // namespace blockpuzzle

@@ -1,45 +1,52 @@
 #include "platform/ads/ads_config.h"
 
 #include <cctype>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
+#include "engine/assets/file.h"
+#include "engine/assets/json.h"
 #include "engine/log/log.h"
 
 namespace platform {
 namespace {
 
+using engine::JsonValue;
 using engine::Log;
-using nlohmann::json;
+
+// The settings file is a few kilobytes; anything much larger is not one.
+constexpr size_t kMaxAdsConfigBytes = 256 << 10;
 
 // Reads one section of the file key by key; a bad value is reported and
 // leaves the field as it was.
 class SectionReader {
  public:
-  SectionReader(const json& section, const std::string& source, std::string name)
+  SectionReader(const JsonValue& section, const std::string& source, std::string name)
       : section_(section), source_(source), name_(std::move(name)) {}
 
   void String(const char* key, std::string& out) {
-    Read(key, [&](const json& v) {
-      if (!v.is_string()) return Fail(key, "is not a text");
-      out = v.get<std::string>();
+    Read(key, [&](const JsonValue& v) {
+      std::optional<std::string> text = v.Peek<std::string>();
+      if (!text) return Fail(key, "is not a text");
+      out = std::move(*text);
       return true;
     });
   }
   void Bool(const char* key, bool& out) {
-    Read(key, [&](const json& v) {
-      if (!v.is_boolean()) return Fail(key, "is not true or false");
-      out = v.get<bool>();
+    Read(key, [&](const JsonValue& v) {
+      std::optional<bool> b = v.Peek<bool>();
+      if (!b) return Fail(key, "is not true or false");
+      out = *b;
       return true;
     });
   }
   void Number(const char* key, double& out, double min, double max) {
-    Read(key, [&](const json& v) {
-      if (!v.is_number()) return Fail(key, "is not a number");
-      double d = v.get<double>();
+    Read(key, [&](const JsonValue& v) {
+      std::optional<double> number = v.Peek<double>();
+      if (!number) return Fail(key, "is not a number");
+      double d = *number;
       if (!(d >= min && d <= max)) {
         return Fail(key, "is out of range [" + Num(min) + ", " + Num(max) + "]");
       }
@@ -48,21 +55,21 @@ class SectionReader {
     });
   }
   void Micros(const char* key, int64_t& out) {
-    Read(key, [&](const json& v) {
-      if (!v.is_number_integer() || v.get<int64_t>() < 0) {
-        return Fail(key, "is not a whole number of at least 0");
-      }
-      out = v.get<int64_t>();
+    Read(key, [&](const JsonValue& v) {
+      std::optional<int64_t> micros = v.Peek<int64_t>();
+      if (!micros || *micros < 0) return Fail(key, "is not a whole number of at least 0");
+      out = *micros;
       return true;
     });
   }
   void StringList(const char* key, std::vector<std::string>& out) {
-    Read(key, [&](const json& v) {
-      if (!v.is_array()) return Fail(key, "is not a list of texts");
+    Read(key, [&](const JsonValue& v) {
+      if (!v.isArray()) return Fail(key, "is not a list of texts");
       std::vector<std::string> list;
-      for (const json& item : v) {
-        if (!item.is_string()) return Fail(key, "is not a list of texts");
-        list.push_back(item.get<std::string>());
+      for (const JsonValue& item : v.items()) {
+        std::optional<std::string> text = item.Peek<std::string>();
+        if (!text) return Fail(key, "is not a list of texts");
+        list.push_back(std::move(*text));
       }
       out = std::move(list);
       return true;
@@ -70,19 +77,18 @@ class SectionReader {
   }
   // Keys present in the section that nothing read: likely typos.
   void WarnUnknownKeys() const {
-    for (auto it = section_.begin(); it != section_.end(); ++it) {
-      if (!known_.count(it.key()) && it.key().rfind('_', 0) != 0) {
-        Log::Warningf(source_, ": unknown key ", Log::Quote(name_ + "." + it.key()), " ignored");
+    for (const std::string& key : section_.keys()) {
+      if (!known_.count(key) && key.rfind('_', 0) != 0) {
+        Log::Warningf(source_, ": unknown key ", Log::Quote(name_ + "." + key), " ignored");
       }
     }
   }
 
  private:
-  void Read(const char* key, const std::function<bool(const json&)>& read) {
+  void Read(const char* key, const std::function<bool(const JsonValue&)>& read) {
     known_[key] = true;
-    auto it = section_.find(key);
-    if (it == section_.end()) return;
-    read(*it);
+    JsonValue v = section_[key];
+    if (v.present()) read(v);
   }
   bool Fail(const char* key, const std::string& reason) {
     Log::Errorf(source_, ": \"", name_, ".", key, "\" ", reason, "; using the built-in value");
@@ -94,7 +100,7 @@ class SectionReader {
     return s.str();
   }
 
-  const json& section_;
+  const JsonValue& section_;
   const std::string& source_;
   std::string name_;
   std::map<std::string, bool> known_;
@@ -108,17 +114,18 @@ bool IsHashedDeviceId(const std::string& id) {
   return true;
 }
 
-const json* Section(const json& root, const char* name, const std::string& source) {
-  auto it = root.find(name);
-  if (it == root.end()) return nullptr;
-  if (!it->is_object()) {
+std::optional<JsonValue> Section(const JsonValue& root, const char* name,
+                                 const std::string& source) {
+  JsonValue section = root[name];
+  if (!section.present()) return std::nullopt;
+  if (!section.isObject()) {
     Log::Errorf(source, ": \"", name, "\" is not an object; using the built-in values");
-    return nullptr;
+    return std::nullopt;
   }
-  return &*it;
+  return section;
 }
 
-void ReadIds(const json& units, const std::string& source, AdIds& ids) {
+void ReadIds(const JsonValue& units, const std::string& source, AdIds& ids) {
   SectionReader r(units, source, "units");
   r.String("bannerHfId", ids.bannerHfId);
   r.String("bannerMfId", ids.bannerMfId);
@@ -139,7 +146,7 @@ void ReadIds(const json& units, const std::string& source, AdIds& ids) {
   r.WarnUnknownKeys();
 }
 
-void ReadNetwork(const json& section, const std::string& source, SimulatedNetworkSettings& n) {
+void ReadNetwork(const JsonValue& section, const std::string& source, SimulatedNetworkSettings& n) {
   constexpr double kLong = 3600;
   SectionReader r(section, source, "simulated_network");
   r.Bool("network_reachable", n.network_reachable);
@@ -199,19 +206,21 @@ std::string AdsConfigPath(const std::string& content_root, const std::string& ov
 
 AdsConfig ParseAdsConfig(std::string_view text, const std::string& source) {
   AdsConfig config;
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
+  std::optional<engine::JsonDocument> doc =
+      engine::JsonDocument::Parse(text, source, {.quiet = true});
+  if (!doc) {
     Log::Errorf(source, ": not valid JSON; using the built-in test values");
     return config;
   }
-  if (!root.is_object()) {
+  JsonValue root = doc->root();
+  if (!root.isObject()) {
     Log::Errorf(source, ": the top level is not an object; using the built-in test values");
     return config;
   }
   SectionReader top(root, source, "(top)");
   top.Bool("test_values", config.test_values);
 
-  if (const json* app = Section(root, "app", source)) {
+  if (std::optional<JsonValue> app = Section(root, "app", source)) {
     SectionReader r(*app, source, "app");
     r.String("AdId", config.ids.AdId);
     std::string hashed = config.testDeviceHashedId;
@@ -224,26 +233,21 @@ AdsConfig ParseAdsConfig(std::string_view text, const std::string& source) {
     }
     r.WarnUnknownKeys();
   }
-  if (const json* units = Section(root, "units", source)) ReadIds(*units, source, config.ids);
-  if (const json* net = Section(root, "simulated_network", source)) {
+  if (std::optional<JsonValue> units = Section(root, "units", source))
+    ReadIds(*units, source, config.ids);
+  if (std::optional<JsonValue> net = Section(root, "simulated_network", source)) {
     ReadNetwork(*net, source, config.network);
   }
   return config;
 }
 
 AdsConfig LoadAdsConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Errorf(path, ": cannot open the ads settings file; using the built-in test values");
+  engine::FileText file = engine::ReadFile(path, kMaxAdsConfigBytes, engine::OnFileError::Quiet);
+  if (!file) {
+    Log::Errorf(file.message, " (the ads settings file); using the built-in test values");
     return AdsConfig{};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Log::Errorf(path, ": cannot read the ads settings file; using the built-in test values");
-    return AdsConfig{};
-  }
-  AdsConfig config = ParseAdsConfig(text.str(), path);
+  AdsConfig config = ParseAdsConfig(file.text, path);
   if (config.test_values) {
     Log::Infof(path, ": ads settings hold TEST values");
   }

@@ -1,16 +1,18 @@
 #include "platform/bridge/host_java_stand_in.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/assets/file.h"
 #include "engine/log/log.h"
 
 namespace platform {
 namespace {
 
 using engine::Log;
+
+// The file holds a handful of flags; anything much larger is not one.
+constexpr size_t kMaxJavaPrefsBytes = 1 << 20;
 
 template <typename... T>
 bool Fits(const std::vector<JavaValue>& args) {
@@ -31,15 +33,17 @@ HostJavaStandIn::HostJavaStandIn(const std::string& data_dir) {
 }
 
 void HostJavaStandIn::LoadPrefs() {
+  engine::FileText file =
+      engine::ReadFile(prefs_path_, kMaxJavaPrefsBytes, engine::OnFileError::Quiet);
+  if (file.error == engine::FileError::Missing) return;  // first run
   std::error_code ec;
-  if (!std::filesystem::exists(prefs_path_, ec)) return;  // first run
-  std::ifstream in(prefs_path_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string error;
   std::vector<std::string> skipped;
-  if (!in || !ParseJavaPrefs(text.str(), prefs_, error, skipped)) {
-    if (error.empty()) error = "cannot read the file";
+  if (!file || !ParseJavaPrefs(file.text, prefs_, error, skipped)) {
+    if (!file)
+      error = file.error == engine::FileError::TooLarge
+                  ? Log::Join("larger than the limit of ", kMaxJavaPrefsBytes, " bytes")
+                  : "cannot read the file";
     std::string aside = prefs_path_ + ".corrupt";
     std::filesystem::rename(prefs_path_, aside, ec);
     Log::Errorf(

@@ -6,37 +6,35 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/assets/json.h"
 
 namespace platform {
 
 bool ParseJavaPrefs(std::string_view text, JavaPrefs& out, std::string& error,
                     std::vector<std::string>& skipped) {
-  using nlohmann::json;
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
+  std::optional<engine::JsonDocument> doc =
+      engine::JsonDocument::Parse(text, "java_prefs.json", {.quiet = true});
+  if (!doc) {
     error = "not valid JSON";
     return false;
   }
-  if (!root.is_object()) {
+  engine::JsonValue root = doc->root();
+  if (!root.isObject()) {
     error = "the top level is not an object";
     return false;
   }
+  static_assert(sizeof(int) == sizeof(int32_t));
   JavaPrefs prefs;
-  for (auto it = root.begin(); it != root.end(); ++it) {
-    const json& v = it.value();
-    bool fits =
-        v.is_number_integer() &&
-        (v.is_number_unsigned()
-             ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-             : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                   v.get<int64_t>() <= std::numeric_limits<int32_t>::max());
-    if (!fits) {
-      skipped.push_back(it.key());
+  for (const std::string& key : root.keys()) {
+    std::optional<int> value = root[key].Peek<int>();
+    if (!value) {
+      skipped.push_back(key);
       continue;
     }
-    prefs[it.key()] = static_cast<int32_t>(v.get<int64_t>());
+    prefs[key] = *value;
   }
   out = std::move(prefs);
   return true;

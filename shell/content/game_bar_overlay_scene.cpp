@@ -1,30 +1,28 @@
-#include "engine/ui/canvas.h"
-#include "shell/content/look.h"
 #include "shell/content/scenes.h"
 #include "shell/hub/game_bar.h"
 #include "shell/hub/scene_flow.h"
+#include "shell/room/look.h"
 
 namespace shell::content {
 namespace {
 
-namespace p = palette;
+namespace p = room::palette;
+namespace ui = engine::ui;
 using engine::Color;
 using engine::GameObject;
 using Shape = engine::SpriteRecipe::Shape;
+using ui::At;
 
 constexpr float kTopStrip = 40;    // under the top banner
 constexpr float kBarHeight = 114;  // the bar: both together keep to the top 8%
 constexpr float kButton = 100;
 
 engine::SpritePtr SkinSprite(const std::string& name, Shape shape, Color fill) {
-  engine::SpriteRecipe r;
-  r.shape = shape;
-  r.width = r.height = 128;
-  r.fill = fill;
+  engine::SpriteRecipe r = ui::Recipe(shape, 128, 128, fill);
   r.corner_radius = 36;
   r.sides = 6;
   r.highlight = shape == Shape::Circle;
-  return ShapeSprite("bar-" + name, r);
+  return room::ShapeSprite("bar-" + name, r);
 }
 
 Color Greyed(Color c) {
@@ -64,104 +62,87 @@ std::vector<BarSkin> Skins() {
   };
 }
 
-GameObject& Glyph(engine::Scene& scene, GameObject& parent, const char* glyph, int size) {
-  engine::Text& t = MakeText(scene, &parent.transform(), "Glyph", {0, 0, kButton, kButton}, glyph,
-                             size, true, p::kPaper);
-  return t.gameObject();
+void Glyph(engine::Scene& scene, GameObject& parent, const char* glyph, int size) {
+  ui::MakeText(scene, &parent.transform(), "Glyph", At::TopLeft({0, 0}, {kButton, kButton}),
+               room::LabelLook(glyph, size));
+}
+
+// A bar button: its picture (one of the skin's sprites) and its Button.
+engine::Button& BarButton(engine::Scene& scene, GameObject& bar, const char* name, float x, float y,
+                          engine::SpritePtr sprite) {
+  engine::Image& image = ui::MakeImage(
+      scene, &bar.transform(), name, At::TopLeft({x, -y}, {kButton, kButton}), {.sprite = sprite});
+  return ui::AddButton(image.gameObject(), &image);
 }
 
 }  // namespace
 
 void BuildGameBarOverlay(engine::Scene& scene) {
-  GameObject& canvas = MakeCanvas(scene, "GameBarCanvas", 100);
+  GameObject& canvas = ui::MakeCanvas(scene, "GameBarCanvas", 100);
   engine::Transform* root = &canvas.transform();
 
+  // A strip across the top of the screen.
   auto strip = [&](const char* name, float y, float h, Color c) -> engine::Image& {
-    GameObject& go = MakeImage(scene, root, name, {0, y, 1080, h}, nullptr, c);
-    go.rectTransform()->SetAnchors({0, 1}, {1, 1});
-    go.rectTransform()->SetSizeDelta({0, h});
-    return *go.GetComponent<engine::Image>();
+    engine::Image& image =
+        ui::MakeImage(scene, root, name, At::TopLeft({0, -y}, {1080, h}), {.color = c});
+    image.gameObject().rectTransform()->SetAnchors({0, 1}, {1, 1});
+    image.gameObject().rectTransform()->SetSizeDelta({0, h});
+    return image;
   };
   engine::Image& top = strip("_Topbanner", 0, kTopStrip, p::kNavyDark);
   engine::Image& lower = strip("_banner", kTopStrip, kBarHeight, {0.24f, 0.35f, 0.50f, 0.92f});
 
   const float y = kTopStrip + (kBarHeight - kButton) / 2;
-  GameObject& bar = scene.CreateUI("Buttons", root);
-  bar.rectTransform()->Stretch();
+  GameObject& bar = ui::MakePanel(scene, root, "Buttons");
 
   // Home.
-  GameObject& home = MakeImage(scene, &bar.transform(), "btnHome", {24, y, kButton, kButton},
-                               SkinSprite("home", Shape::RoundedRect, p::kCoral), Color::White());
-  auto& home_button = home.AddComponent<engine::Button>();
-  home_button.SetTargetGraphic(home.GetComponent<engine::Image>());
+  engine::Button& home_button =
+      BarButton(scene, bar, "btnHome", 24, y, SkinSprite("home", Shape::RoundedRect, p::kCoral));
+  GameObject& home = home_button.gameObject();
   Glyph(scene, home, "\xE2\x8C\x82", 64);
   auto& home_logic = home.AddComponent<btnHome>();
-  engine::Ref<btnHome> home_ref(home_logic);
-  home_button.onClick.AddPersistentListener(
-      [home_ref] {
-        if (home_ref) home_ref->btnHomePress();
-      },
-      "btnHome.btnHomePress");
+  home_button.onClick.Bind(home_logic, &btnHome::btnHomePress, "btnHome.btnHomePress");
 
   // Sound: child 0 the sound-on icon, child 1 the sound-off icon.
-  GameObject& sound = scene.CreateUI("SoundButton", &bar.transform());
-  Place(sound, {1080 - 24 - 2 * kButton - 24, y, kButton, kButton});
+  GameObject& sound =
+      ui::MakeRect(scene, &bar.transform(), "SoundButton",
+                   At::TopLeft({1080 - 24 - 2 * kButton - 24, -y}, {kButton, kButton}));
   sound.AddComponent<engine::InvisibleGraphic>();
   auto& sound_button = sound.AddComponent<engine::Button>();
-  GameObject& on = MakeImage(scene, &sound.transform(), "SoundOn", {0, 0, kButton, kButton},
-                             SkinSprite("sound-on", Shape::RoundedRect, p::kGreen), Color::White());
-  Glyph(scene, on, "\xE2\x99\xAA", 60);
-  GameObject& off =
-      MakeImage(scene, &sound.transform(), "SoundOff", {0, 0, kButton, kButton},
-                SkinSprite("sound-off", Shape::RoundedRect, p::kGrey), Color::White());
-  Glyph(scene, off, "\xE2\x99\xAA\xE2\x9C\x95", 40);
-  off.SetActive(false);
-  sound_button.SetTargetGraphic(on.GetComponent<engine::Image>());
+  engine::Image& on =
+      ui::MakeImage(scene, &sound.transform(), "SoundOn", At::TopLeft({0, 0}, {kButton, kButton}),
+                    {.sprite = SkinSprite("sound-on", Shape::RoundedRect, p::kGreen)});
+  Glyph(scene, on.gameObject(), "\xE2\x99\xAA", 60);
+  engine::Image& off =
+      ui::MakeImage(scene, &sound.transform(), "SoundOff", At::TopLeft({0, 0}, {kButton, kButton}),
+                    {.sprite = SkinSprite("sound-off", Shape::RoundedRect, p::kGrey)});
+  Glyph(scene, off.gameObject(), "\xE2\x99\xAA\xE2\x9C\x95", 40);
+  off.gameObject().SetActive(false);
+  sound_button.SetTargetGraphic(&on);
   auto& volume = sound.AddComponent<VolumeManager>();
-  engine::Ref<VolumeManager> volume_ref(volume);
-  sound_button.onClick.AddPersistentListener(
-      [volume_ref] {
-        if (volume_ref) volume_ref->BtnSound();
-      },
-      "VolumeManager.BtnSound");
+  sound_button.onClick.Bind(volume, &VolumeManager::BtnSound, "VolumeManager.BtnSound");
 
   // Options, with its panel.
-  GameObject& options =
-      MakeImage(scene, &bar.transform(), "btnOptions", {1080 - 24 - kButton, y, kButton, kButton},
-                SkinSprite("options", Shape::RoundedRect, p::kBlue), Color::White());
-  auto& options_button = options.AddComponent<engine::Button>();
-  options_button.SetTargetGraphic(options.GetComponent<engine::Image>());
+  engine::Button& options_button = BarButton(scene, bar, "btnOptions", 1080 - 24 - kButton, y,
+                                             SkinSprite("options", Shape::RoundedRect, p::kBlue));
+  GameObject& options = options_button.gameObject();
   Glyph(scene, options, "\xE2\x9D\x9A\xE2\x9D\x9A", 40);
   auto& panel_logic = options.AddComponent<OptionsPanel>();
 
-  GameObject& screen = scene.CreateUI("OptionsScreen", root);
-  screen.rectTransform()->Stretch();
+  GameObject& screen = ui::MakePanel(scene, root, "OptionsScreen");
   {
-    GameObject& card = MakeModal(scene, screen, 820, 640, "Paused");
-    engine::Transform* c = &card.transform();
-    engine::Ref<OptionsPanel> panel_ref(panel_logic);
-    engine::Button& resume = MakeButton(scene, c, "ResumeButton", {110, 180, 600, 140}, p::kGreen,
-                                        "Resume", 48, p::kPaper);
-    resume.onClick.AddPersistentListener(
-        [panel_ref] {
-          if (panel_ref) panel_ref->btnOptions();
-        },
-        "OptionsPanel.btnOptions");
-    engine::Button& go_home = MakeButton(scene, c, "PausedHomeButton", {110, 370, 600, 140},
-                                         p::kCoral, "Home", 48, p::kPaper);
-    go_home.onClick.AddPersistentListener(
-        [home_ref] {
-          if (home_ref) home_ref->btnHomePress();
-        },
-        "btnHome.btnHomePress");
+    ui::Modal m = ui::MakeModal(scene, screen, room::ModalLook({820, 640}, "Paused"));
+    engine::Button& resume =
+        ui::MakeButton(scene, m.content(), "ResumeButton", At::TopLeft({110, -180}, {600, 140}),
+                       room::ButtonLook(p::kGreen, "Resume", 48));
+    resume.onClick.Bind(panel_logic, &OptionsPanel::btnOptions, "OptionsPanel.btnOptions");
+    engine::Button& go_home =
+        ui::MakeButton(scene, m.content(), "PausedHomeButton", At::TopLeft({110, -370}, {600, 140}),
+                       room::ButtonLook(p::kCoral, "Home", 48));
+    go_home.onClick.Bind(home_logic, &btnHome::btnHomePress, "btnHome.btnHomePress");
   }
   panel_logic.OptionsScreen = &screen;
-  engine::Ref<OptionsPanel> panel_ref(panel_logic);
-  options_button.onClick.AddPersistentListener(
-      [panel_ref] {
-        if (panel_ref) panel_ref->btnOptions();
-      },
-      "OptionsPanel.btnOptions");
+  options_button.onClick.Bind(panel_logic, &OptionsPanel::btnOptions, "OptionsPanel.btnOptions");
 
   auto& skins = canvas.AddComponent<btnManager>();
   skins._Topbanner = &top;

@@ -1,34 +1,22 @@
 #pragma once
-// The hub's list of entries: which button opens which scene, its label, its
-// tab, the row block it sits in and its icon.
+// The hub's own table of the entries it knows: which button opens which
+// scene, its tab, the row block it sits in and its icon, in list order. The
+// label of each button is the entry's own (its registration).
 #include <string>
 #include <vector>
 
-#include "engine/render/sprite.h"
-#include "shell/content/look.h"
+#include "shell/hub/entry_scenes.h"
 
 namespace shell::content {
 
-// One shape (or glyph) of an icon, in a 200 x 200 icon area.
-struct IconPart {
-  engine::SpriteRecipe::Shape shape = engine::SpriteRecipe::Shape::Circle;
-  engine::Color color;
-  Box box{0, 0, 200, 200};
-  bool highlight = false;
-  float corner = 0;
-  int sides = 6;
-  float inner = 0.5f;
-  std::string glyph;  // drawn as bold text instead of a shape when set
-  float angle = 0;    // degrees, counter-clockwise
-};
+using Box = IconBox;
 
 struct HubEntry {
   std::string argument;  // the handler's argument (a scene name or a pop-it set)
   std::string scene;     // the scene it opens
-  std::string label;
   bool toy = false;
   int block = 0;  // index into HubBlockTops()
-  std::vector<IconPart> icon;
+  Icon icon;
 };
 
 // The entries the hub knows, in list order.
@@ -36,7 +24,7 @@ const std::vector<HubEntry>& HubCatalog();
 // The top of each row block in the scrolled list; the last block holds the
 // entries with no row of their own.
 const std::vector<float>& HubBlockTops();
-// An icon for an entry the hub does not know.
-std::vector<IconPart> DefaultIcon(const std::string& name);
+// An icon for an entry that brings none: a disc with the initial of `name`.
+Icon DefaultIcon(const std::string& name);
 
 }  // namespace shell::content

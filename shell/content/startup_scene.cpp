@@ -1,20 +1,21 @@
 #include "engine/core/engine.h"
-#include "engine/ui/canvas.h"
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
-#include "shell/content/look.h"
 #include "shell/content/scenes.h"
 #include "shell/data_controller.h"
 #include "shell/hub/run_start_state.h"
 #include "shell/hub/splash.h"
 #include "shell/native_bridge.h"
 #include "shell/platform_services.h"
+#include "shell/room/look.h"
 #include "shell/service_config.h"
 
 namespace shell::content {
 
-namespace p = palette;
+namespace p = room::palette;
+namespace ui = engine::ui;
 using Shape = engine::SpriteRecipe::Shape;
+using ui::At;
 
 void BuildStartupServices(engine::Scene& scene) {
   auto& services = scene.Create("Services");
@@ -31,52 +32,37 @@ void BuildStartupServices(engine::Scene& scene) {
 }
 
 void BuildSplash(engine::Scene& scene) {
-  engine::GameObject& canvas = MakeCanvas(scene, "SplashCanvas", 0);
+  engine::GameObject& canvas = ui::MakeCanvas(scene, "SplashCanvas", 0);
   engine::Transform* root = &canvas.transform();
-  MakeFill(scene, root, "Background",
-           GradientSprite({1.0f, 0.62f, 0.45f, 1}, {0.98f, 0.36f, 0.50f, 1}),
-           engine::Color::White());
+  ui::MakeImage(
+      scene, root, "Background", At::Fill(),
+      {.sprite = room::GradientSprite({1.0f, 0.62f, 0.45f, 1}, {0.98f, 0.36f, 0.50f, 1})});
 
   // The logo: a card with three toy balls and a star, centred.
-  engine::GameObject& logo = scene.CreateUI("Logo", root);
-  engine::RectTransform& lr = *logo.rectTransform();
-  lr.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  lr.SetPivot({0.5f, 0.5f});
-  lr.SetAnchoredPosition({0, 180});
-  lr.SetSizeDelta({520, 520});
+  engine::GameObject& logo = ui::MakeRect(scene, root, "Logo", At::Centre({0, 180}, {520, 520}));
   engine::Transform* l = &logo.transform();
-  MakeShadow(scene, l, {0, 0, 520, 520});
-  MakeImage(scene, l, "Card", {0, 0, 520, 520}, RoundedSprite(), p::kPaper);
-  auto ball = [&](const char* name, engine::Color c, Box b) {
-    engine::SpriteRecipe r;
-    r.shape = Shape::Circle;
-    r.width = r.height = 128;
-    r.fill = c;
+  const At card = At::TopLeft({0, 0}, {520, 520});
+  ui::MakeShadow(scene, l, "Card", card, room::ShadowLook());
+  ui::MakeImage(scene, l, "Card", card, {.sprite = room::RoundedSprite(), .color = p::kPaper});
+  auto ball = [&](const char* name, engine::Color c, engine::Vector2 top_left) {
+    engine::SpriteRecipe r = ui::Recipe(Shape::Circle, 128, 128, c);
     r.highlight = true;
-    MakeImage(scene, l, name, b, ShapeSprite(std::string("splash-") + name, r),
-              engine::Color::White());
+    ui::MakeImage(scene, l, name, At::TopLeft(top_left, {180, 180}),
+                  {.sprite = room::ShapeSprite(std::string("splash-") + name, r)});
   };
-  ball("BallCoral", p::kCoral, {60, 250, 180, 180});
-  ball("BallBlue", p::kBlue, {280, 250, 180, 180});
-  ball("BallSun", p::kSun, {170, 90, 180, 180});
-  engine::SpriteRecipe star;
-  star.shape = Shape::Star;
-  star.width = star.height = 128;
+  ball("BallCoral", p::kCoral, {60, -250});
+  ball("BallBlue", p::kBlue, {280, -250});
+  ball("BallSun", p::kSun, {170, -90});
+  engine::SpriteRecipe star = ui::Recipe(Shape::Star, 128, 128, p::kPurple);
   star.sides = 5;
   star.inner_ratio = 0.45f;
-  star.fill = p::kPurple;
-  MakeImage(scene, l, "Star", {390, 40, 100, 100}, ShapeSprite("splash-star", star),
-            engine::Color::White());
+  ui::MakeImage(scene, l, "Star", At::TopLeft({390, -40}, {100, 100}),
+                {.sprite = room::ShapeSprite("splash-star", star)});
 
-  auto centred_text = [&](const char* name, float y, const char* text, int size, bool bold) {
-    engine::Text& t = MakeText(scene, root, name, {0, 0, 1000, 140}, text, size, bold, p::kPaper);
-    engine::RectTransform& rt = *t.gameObject().rectTransform();
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetAnchoredPosition({0, y});
-  };
-  centred_text("Title", -200, "Casual Games", 96, true);
-  centred_text("Subtitle", -310, "Games & Toys", 44, false);
+  ui::MakeText(scene, root, "Title", At::Centre({0, -200}, {1000, 140}),
+               room::LabelLook("Casual Games", 96));
+  ui::MakeText(scene, root, "Subtitle", At::Centre({0, -310}, {1000, 140}),
+               {.text = "Games & Toys", .size = 44, .color = p::kPaper});
 
   scene.Create("Splash").AddComponent<Splash>();
 }

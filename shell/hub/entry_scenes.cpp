@@ -22,6 +22,13 @@ bool Before(const EntryScene& a, const EntryScene& b) {
 
 }  // namespace
 
+std::string EntryScene::LabelFor(const std::string& argument) const {
+  for (const EntryButton& b : buttons)
+    if (b.argument == argument) return b.label;
+  if (argument == name) return label;
+  return {};
+}
+
 void EntryScenes::Add(EntryScene scene) { Registry().push_back(std::move(scene)); }
 
 std::vector<EntryScene> EntryScenes::Registered() {

@@ -2,39 +2,80 @@
 // Entry scenes and the app's build list.
 //
 // An entry room makes its scenes known with a registration in one of its
-// library's source files, and lists that library for the app in its
-// CMakeLists.txt (the app links it whole, so the registration always runs):
+// content library's source files (see shell/room/room.h and CONVENTIONS.md);
+// cg_add_room links that library into the app whole, so the registration
+// always runs:
 //
-//   // games/bubbles/content/scenes.cpp
 //   static const shell::EntryRegistration kBubbleShooter{
 //       {.name = "BubbleShooter", .recipe = BuildBubbleShooter, .label = "Bubble Shooter"}};
 //
-//   # games/bubbles/CMakeLists.txt
-//   set_property(GLOBAL APPEND PROPERTY CG_APP_ENTRY_LIBRARIES games_bubbles_content)
-//
-// The hub then offers a button for the scene (with the hub's own label and
-// icon when it knows the entry, else with the registered label). The shell's
-// own scenes keep their indices 0, 1, 25 and 26; an entry without a fixed
-// index takes the lowest free index from 2 on.
+// The hub then offers a button for the scene with the registered label. For an
+// entry the hub already knows (shell/content/hub_catalog.cpp) the hub gives
+// its tab, row and icon; for any other the registration's tab and icon serve.
+// The shell's own scenes keep their indices 0, 1, 25 and 26; an entry without
+// a fixed index takes the lowest free index from 2 on.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 
 namespace shell {
 
-struct EntryScene {
-  std::string name;  // the scene's name in the build
-  engine::SceneRecipe recipe;
-  int buildIndex = -1;  // a fixed index, or -1: the next free one
-  // For an entry the hub does not list on its own: the button's label
-  // (default: the scene name) and whether it is opened as a toy.
+// The hub's two tabs: a Games entry is opened with BtnGotoScene (and may ask
+// for the entry interstitial), a Toys entry with BtnGotoSceneToys.
+enum class Tab { Games, Toys };
+
+// A box in an icon's picture: from the top-left corner of its 200 x 200 area,
+// y down (as pixels of a picture are counted).
+struct IconBox {
+  float x = 0, y = 0, w = 100, h = 100;
+};
+
+// One shape (or glyph) of an entry's icon.
+struct IconPart {
+  engine::SpriteRecipe::Shape shape = engine::SpriteRecipe::Shape::Circle;
+  engine::Color color{};
+  IconBox box{0, 0, 200, 200};
+  bool highlight = false;
+  float corner = 0;
+  int sides = 6;
+  float inner = 0.5f;
+  std::string glyph{};  // drawn as bold text instead of a shape when set
+  float angle = 0;      // degrees, counter-clockwise
+};
+// A hub icon: its parts drawn in order.
+using Icon = std::vector<IconPart>;
+
+// One more hub button of an entry, opening it with an argument under its own
+// label (the three pop-it sets share one scene).
+struct EntryButton {
+  std::string argument;
   std::string label;
-  bool toy = false;
+};
+
+struct EntryScene {
+  std::string name{};  // the scene's name in the build
+  engine::SceneRecipe recipe{};
+  int buildIndex = -1;  // a fixed index, or -1: the next free one
+  // The hub button's label (default: the scene name).
+  std::string label{};
+  // For an entry the hub does not know: its tab and its icon (none: a disc
+  // with the label's initial).
+  Tab tab = Tab::Games;
+  Icon icon{};
   // False for an entry's inner scenes (a game's play scene opened from its own
   // menu): built, but given no hub button.
   bool listed = true;
+  // Buttons opening the scene with an argument, each with its label, instead
+  // of one button named after the scene.
+  std::vector<EntryButton> buttons{};
+
+  // The label of the hub button with `argument` (the scene's name for the
+  // entry's own button); empty when it has none.
+  std::string LabelFor(const std::string& argument) const;
 };
 
 class EntryScenes {

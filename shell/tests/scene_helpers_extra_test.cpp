@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/screen_capture.h"
 #include "engine/log/log.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
@@ -375,17 +376,15 @@ class DeveloperScreenshotTest : public ::testing::Test {
     go.AddComponent<MyGameManager>();
     go.AddComponent<DeveloperScreenshot>();
   }
-  void TearDown() override {
-    DeveloperScreenshot::developerKeys = false;
-    DeveloperScreenshot::capture = nullptr;
-  }
+  void TearDown() override { DeveloperScreenshot::developerKeys = false; }
   std::string Target() const { return h.dataDir() + "/ Screen1.png"; }
+  engine::ScreenCapture& Capture() { return h.engine().GetService<engine::ScreenCapture>(); }
   Harness h;
 };
 
 TEST_F(DeveloperScreenshotTest, TheKeyDoesNothingWhileTheDeveloperSwitchIsOff) {
   int calls = 0;
-  DeveloperScreenshot::capture = [&](const std::string&) { return ++calls > 0; };
+  Capture().Install([&](const std::string&, std::string*) { return ++calls > 0; });
   h.Frame();
   h.Key(engine::KeyCode::A);
   EXPECT_EQ(calls, 0);
@@ -417,11 +416,11 @@ TEST_F(DeveloperScreenshotTest, SavesIntoTheDataFolderAndReportsSuccessOnlyForAW
     SCOPED_TRACE(c.what);
     std::filesystem::remove(Target());
     std::string asked;
-    DeveloperScreenshot::capture = [&](const std::string& path) {
+    Capture().Install([&](const std::string& path, std::string*) {
       asked = path;
       if (c.writes) std::ofstream(path, std::ios::binary) << "PNG";
       return c.reports;
-    };
+    });
     LogCapture log;
     h.Key(engine::KeyCode::A);
     EXPECT_FALSE(asked.empty());
@@ -435,7 +434,7 @@ TEST_F(DeveloperScreenshotTest, SavesIntoTheDataFolderAndReportsSuccessOnlyForAW
 TEST_F(DeveloperScreenshotTest, AFailedCaptureKeepsTheEarlierOne) {
   DeveloperScreenshot::developerKeys = true;
   std::ofstream(Target(), std::ios::binary) << "earlier";
-  DeveloperScreenshot::capture = [](const std::string&) { return false; };
+  Capture().Install([](const std::string&, std::string*) { return false; });
   h.Key(engine::KeyCode::A);
   std::ifstream in(Target(), std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -537,9 +536,8 @@ TEST_F(CubeChaseTest, TheCubeFollowsTheHeldPointerAndStopsOnRelease) {
 
 TEST_F(CubeChaseTest, EatingGrassPlaysTheEffectsAndNewGrassGrows) {
   h.Frames(2);
-  GameObject* first = GameObject::FindWithTag("grass");
-  ASSERT_NE(first, nullptr);
-  Ref<GameObject> eaten = first;
+  Ref<GameObject> eaten = GameObject::FindWithTag("grass");
+  ASSERT_TRUE(eaten);
   h.PointerDown(ScreenOf({-4, 0, 0}));
   ASSERT_TRUE(h.RunUntil([&] { return !eaten; }, 5));
   EXPECT_TRUE(sound->isPlaying());
@@ -547,7 +545,10 @@ TEST_F(CubeChaseTest, EatingGrassPlaysTheEffectsAndNewGrassGrows) {
   h.Frames(2);
   auto grass = GameObject::FindGameObjectsWithTag("grass");
   ASSERT_EQ(grass.size(), 1u);
-  EXPECT_NE(grass[0], first);
+  // The eaten one is gone; the one found is new (its address may be the old
+  // one's, so the handles tell them apart, not the pointers).
+  EXPECT_FALSE(eaten);
+  EXPECT_TRUE(Ref<GameObject>(grass[0]));
   chase->offpr();
   EXPECT_FALSE(fx->isPlaying());
 }

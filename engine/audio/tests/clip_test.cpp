@@ -2,6 +2,7 @@
 // clips at other rates, and the registry of named clips.
 #include <gtest/gtest.h>
 
+#include "engine/assets/paths.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/tests/audio_test_util.h"
 #include "engine/log/log.h"
@@ -214,9 +215,7 @@ TEST_F(RegistryTest, MissingWavIsALoggedErrorNamingTheFileAndASilentClip) {
   EXPECT_EQ(d->samples(), 0);
   EXPECT_EQ(AudioClips::Get("door"), d);
   EXPECT_TRUE(log.Contains("/nonexistent-root/nope.wav", LogLevel::Error));
-#ifdef CG_SOURCE_DIR
-  AudioClips::SetContentRoot(CG_SOURCE_DIR);
-#endif
+  AudioClips::SetContentRoot(ContentRoot());
 }
 
 }  // namespace

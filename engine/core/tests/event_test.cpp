@@ -106,5 +106,80 @@ TEST(Events, ListenersAddedOrRemovedDuringARaise) {
   EXPECT_EQ(calls, (std::vector<int>{1, 1, 3}));
 }
 
+// Subscribes in OnEnable, the listener dropped as it is disabled.
+class EnabledListener : public Behaviour {
+ public:
+  Event<int>* event = nullptr;
+  int* calls = nullptr;
+  Event<int>::Id id = 0;
+  void OnEnable() override {
+    id = event->AddListenerWhileEnabled(*this, [this](int n) { *calls += n; });
+  }
+};
+
+struct EnabledFixture {
+  testing::Harness h;
+  Scene& scene = h.engine().CreateScene("T");
+  int calls = 0;
+  EnabledListener& Make(Event<int>& event) {
+    GameObject& go = scene.Create("Owner");
+    go.SetActive(false);
+    auto& l = go.AddComponent<EnabledListener>();
+    l.event = &event;
+    l.calls = &calls;
+    go.SetActive(true);
+    return l;
+  }
+};
+
+TEST(WhileEnabledListeners, HeardOnlyWhileTheOwnerIsEnabledAndNothingIsLeftBehind) {
+  EnabledFixture f;
+  Event<int> changed;
+  EnabledListener& owner = f.Make(changed);
+  EXPECT_NE(owner.id, 0u);
+  changed.Invoke(1);
+  EXPECT_EQ(f.calls, 1);
+
+  owner.SetEnabled(false);
+  EXPECT_EQ(changed.listenerCount(), 0);
+  EXPECT_EQ(WatcherCount(owner), 0u);
+  changed.Invoke(10);
+  EXPECT_EQ(f.calls, 1);
+
+  // Enabled again it subscribes once more: heard once, not twice.
+  owner.SetEnabled(true);
+  changed.Invoke(100);
+  EXPECT_EQ(f.calls, 101);
+  owner.gameObject().SetActive(false);  // deactivation disables too
+  changed.Invoke(1000);
+  EXPECT_EQ(f.calls, 101);
+  owner.gameObject().SetActive(true);
+  EXPECT_EQ(changed.listenerCount(), 1);
+
+  Object::Destroy(&owner.gameObject());
+  f.h.Frame();
+  changed.Invoke(5);
+  EXPECT_EQ(f.calls, 101);
+  EXPECT_EQ(changed.listenerCount(), 0);
+}
+
+TEST(WhileEnabledListeners, NotAddedForADisabledOwnerAndSafeWhenTheEventGoesFirst) {
+  EnabledFixture f;
+  auto changed = std::make_unique<Event<int>>();
+  EnabledListener& owner = f.Make(*changed);
+  owner.SetEnabled(false);
+  EXPECT_EQ(changed->AddListenerWhileEnabled(owner, [](int) {}), 0u);
+  EXPECT_EQ(changed->listenerCount(), 0);
+
+  owner.SetEnabled(true);
+  EXPECT_EQ(changed->listenerCount(), 1);
+  changed.reset();  // the event stops watching its owner's next disable
+  EXPECT_EQ(WatcherCount(owner), 0u);
+  owner.SetEnabled(false);
+  Object::Destroy(&owner.gameObject());
+  f.h.Frame();
+  EXPECT_EQ(f.calls, 0);
+}
+
 }  // namespace
 }  // namespace engine

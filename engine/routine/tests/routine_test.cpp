@@ -175,6 +175,44 @@ TEST_F(RoutineTest, FixedStepWaitsResumeAfterEachFixedStep) {
   EXPECT_EQ(n, before) << "no fixed steps at time scale 0";
 }
 
+WaitAwaiter ScaledTenth() { return Seconds(0.1); }
+WaitAwaiter RealTenth() { return RealSeconds(0.1); }
+
+// A routine that waits on the same kind again and again wakes each time on
+// that kind's clock, whether the routines at its point of the frame all wait
+// on that kind or on several.
+TEST_F(RoutineTest, RepeatedWaitsOfOneKindWakeOnTheirClockAloneOrMixed) {
+  struct Case {
+    const char* name;
+    WaitAwaiter (*wait)();
+    int runs;       // in 60 frames at half speed, counting the start
+    int tolerance;  // timed waits may land a frame either side
+  };
+  const Case cases[] = {
+      {"next frame", NextFrame, 61, 0}, {"end of frame", EndOfFrame, 61, 0},
+      {"fixed step", FixedStep, 26, 1}, {"scaled tenth", ScaledTenth, 6, 1},
+      {"real tenth", RealTenth, 11, 1},
+  };
+  auto run = [&](std::vector<const Case*> set) {
+    std::vector<int> counts(set.size());
+    for (size_t i = 0; i < set.size(); ++i) host.StartRoutine(Count(counts[i], set[i]->wait));
+    Time::SetTimeScale(0.5);
+    h.Frames(60);
+    Time::SetTimeScale(1);
+    host.StopAllRoutines();
+    h.Frame();
+    return counts;
+  };
+  std::vector<const Case*> all;
+  for (const Case& c : cases) {
+    all.push_back(&c);
+    EXPECT_NEAR(run({&c})[0], c.runs, c.tolerance) << c.name << " alone";
+  }
+  std::vector<int> mixed = run(all);
+  for (size_t i = 0; i < all.size(); ++i)
+    EXPECT_NEAR(mixed[i], all[i]->runs, all[i]->tolerance) << all[i]->name << " mixed";
+}
+
 // Routines waiting at the same point of the frame resume in the order they
 // were started, whatever they waited on before and however often they move.
 TEST_F(RoutineTest, RoutinesAtOnePointResumeInStartOrderAcrossKindsOfWait) {

@@ -1,4 +1,4 @@
-// One instance per scene or per run, and the two lifetimes' duplicates.
+// One instance per scene or per run, and the lifetimes' duplicates.
 #include "engine/scene/scene_singleton.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,9 @@ class Store : public SceneSingleton<Store, SingletonLifetime::Kept> {
   void OnEnable() override { ++enables; }
   void Start() override { ++starts; }
 };
+
+// A screen's manager: the latest to wake is the one.
+class ScreenManager : public SceneSingleton<ScreenManager, SingletonLifetime::Latest> {};
 
 // On the same object as a Store, to see that a removed duplicate's neighbours never wake.
 class Neighbour : public Behaviour {
@@ -183,6 +186,28 @@ TEST_F(Singletons, EachTagHasItsOwnInstance) {
   EXPECT_FALSE(second.isDuplicate());
   EXPECT_EQ(Sounds<FirstGame>::Instance(), &first);
   EXPECT_EQ(Sounds<SecondGame>::Instance(), &second);
+}
+
+TEST_F(Singletons, TheLatestToWakeIsTheOneAndNoneIsFoundMadeOrRemoved) {
+  Harness h;
+  Scene& scene = h.engine().CreateScene("T");
+  h.engine().SetActiveScene(&scene);
+  EXPECT_EQ(ScreenManager::Instance(), nullptr) << "never made";
+  GameObject& asleep = scene.Create("Asleep");
+  asleep.SetActive(false);
+  asleep.AddComponent<ScreenManager>();
+  EXPECT_EQ(ScreenManager::Instance(), nullptr) << "never found: it has not woken";
+  auto& first = scene.Create("First").AddComponent<ScreenManager>();
+  EXPECT_EQ(ScreenManager::Instance(), &first);
+  auto& second = scene.Create("Second").AddComponent<ScreenManager>();
+  EXPECT_EQ(ScreenManager::Instance(), &second);
+  Ref<ScreenManager> first_ref(first);
+  h.Frame();
+  EXPECT_TRUE(first_ref) << "an earlier one is left alone";
+  EXPECT_FALSE(second.isDuplicate());
+  Object::Destroy(&second.gameObject());
+  h.Frame();
+  EXPECT_EQ(ScreenManager::Instance(), nullptr) << "empty once the latest is gone";
 }
 
 }  // namespace

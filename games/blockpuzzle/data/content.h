@@ -12,9 +12,6 @@ namespace blockpuzzle {
 
 inline constexpr size_t kMaxContentFileBytes = size_t{1} << 20;
 
-// The folder of the authored files.
-std::string ContentDir();
-
 // The text of `relative_path` below ContentDir(). None, with a logged error naming the file
 // and the reason, for a path that is absolute, empty or climbs with "..", a file that is
 // missing or unreadable, or one larger than `max_bytes`.

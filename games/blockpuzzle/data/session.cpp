@@ -4,10 +4,10 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
 #include "games/blockpuzzle/data/board_template_text.h"
 #include "games/blockpuzzle/data/number_format.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -28,7 +28,7 @@ std::string JoinInts(const std::vector<int>& values) {
 void SetText(pugi::xml_node element, const std::string& text) { element.text().set(text.c_str()); }
 
 void RemoveChildren(pugi::xml_node element, const char* name) {
-  while (pugi::xml_node child = detail::ChildElement(element, name)) element.remove_child(child);
+  while (pugi::xml_node child = engine::ChildElement(element, name)) element.remove_child(child);
 }
 
 // Reads one session; on a refusal `error` holds the reason.
@@ -38,7 +38,7 @@ class Reader {
 
   std::optional<SessionData> Read(std::string_view xml) {
     pugi::xml_document doc;
-    if (!detail::ParseUntrustedXml(doc, xml, limits_.max_bytes, error_)) return std::nullopt;
+    if (!engine::ParseUntrustedXml(doc, xml, limits_.max_bytes, error_)) return std::nullopt;
     root_ = doc.document_element();
     SessionData s;
     if (!ReadMode(&s) || !ReadBoard(s.currentMode, &s.blockGridInfo) ||
@@ -60,7 +60,7 @@ class Reader {
   }
 
   bool Element(const char* name, pugi::xml_node* out) {
-    *out = detail::ChildElement(root_, name);
+    *out = engine::ChildElement(root_, name);
     return *out ? true : Fail(std::string("\"") + name + "\" is missing");
   }
 
@@ -201,7 +201,7 @@ class Reader {
   }
 
   bool ReadBombs(const SessionData& s, std::vector<PlacedBomb>* bombs) {
-    pugi::xml_node list = detail::ChildElement(root_, "PlacedBombs");
+    pugi::xml_node list = engine::ChildElement(root_, "PlacedBombs");
     if (!list) return true;  // no bombs
     std::set<std::pair<int, int>> cells;
     for (pugi::xml_node b = list.first_child(); b; b = b.next_sibling()) {
@@ -266,31 +266,31 @@ std::optional<std::string> SessionXml::Write(const SessionData& session,
                                              std::string_view board_template) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, board_template, size_t{64} << 10, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, board_template, size_t{64} << 10, &reason)) {
     engine::Log::Errorf("BoardTemplate: ", reason, "; the session is not written");
     return std::nullopt;
   }
   pugi::xml_node root = doc.document_element();
   for (const char* name : kTemplateElements) {
-    if (!detail::ChildElement(root, name)) {
+    if (!engine::ChildElement(root, name)) {
       engine::Log::Errorf("BoardTemplate: \"", name, "\" is missing; the session is not written");
       return std::nullopt;
     }
   }
   const GameModeBlockPuzzle mode = session.currentMode;
-  SetText(detail::ChildElement(root, "ModeName"), std::string(ModeName(mode)));
-  pugi::xml_node block_data = detail::ChildElement(root, "BlockData");
+  SetText(engine::ChildElement(root, "ModeName"), std::string(ModeName(mode)));
+  pugi::xml_node block_data = engine::ChildElement(root, "BlockData");
   RemoveChildren(block_data, "Row");
   for (const std::vector<int>& row : session.blockGridInfo) {
     SetText(block_data.append_child("Row"), JoinInts(row));
   }
-  SetText(detail::ChildElement(root, "ShapeInfo"), JoinInts(session.shapeInfo));
-  SetText(detail::ChildElement(root, "Score"), FormatInt(session.score));
-  SetText(detail::ChildElement(root, "TotalRescueDone"), FormatInt(session.totalRescueDone));
-  SetText(detail::ChildElement(root, "TotalFreeRescueDone"),
+  SetText(engine::ChildElement(root, "ShapeInfo"), JoinInts(session.shapeInfo));
+  SetText(engine::ChildElement(root, "Score"), FormatInt(session.score));
+  SetText(engine::ChildElement(root, "TotalRescueDone"), FormatInt(session.totalRescueDone));
+  SetText(engine::ChildElement(root, "TotalFreeRescueDone"),
           FormatInt(session.totalFreeRescueDone));
   if (HasBombs(mode)) {
-    pugi::xml_node bombs = detail::ChildElement(root, "PlacedBombs");
+    pugi::xml_node bombs = engine::ChildElement(root, "PlacedBombs");
     RemoveChildren(bombs, "Bomb");
     for (const PlacedBomb& bomb : session.placedBombInfo) {
       pugi::xml_node e = bombs.append_child("Bomb");
@@ -300,9 +300,9 @@ std::optional<std::string> SessionXml::Write(const SessionData& session,
     }
   }
   if (HasClock(mode)) {
-    SetText(detail::ChildElement(root, "RemainingTime"), FormatInt(session.remainingTime));
+    SetText(engine::ChildElement(root, "RemainingTime"), FormatInt(session.remainingTime));
   }
-  SetText(detail::ChildElement(root, "MovesCount"), FormatInt(session.movesCount));
+  SetText(engine::ChildElement(root, "MovesCount"), FormatInt(session.movesCount));
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return out.str();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
 #include "games/blockpuzzle/data/number_format.h"
 #include "games/blockpuzzle/data/shuffle.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -157,7 +157,7 @@ bool ShapeCatalog::IsActive(GameModeBlockPuzzle mode, int shape_id) const {
 std::optional<ShapeCatalog> ParseShapeCatalog(std::string_view xml, std::string_view source) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, xml, kMaxShapeCatalogBytes, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, xml, kMaxShapeCatalogBytes, &reason)) {
     engine::Log::Errorf(source, ": ", reason);
     return std::nullopt;
   }

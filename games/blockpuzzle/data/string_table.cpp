@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -158,7 +158,7 @@ std::string_view SystemLanguageCode(std::string_view english_language_name) {
 std::optional<StringTable> StringTable::Parse(std::string_view xml, std::string_view source) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, xml, kMaxStringTableBytes, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, xml, kMaxStringTableBytes, &reason)) {
     engine::Log::Errorf(source, ": ", reason);
     return std::nullopt;
   }
@@ -170,8 +170,8 @@ std::optional<StringTable> StringTable::Parse(std::string_view xml, std::string_
   }
   StringTable table;
   table.source_ = std::string(source);
-  for (pugi::xml_node n = detail::NextInDocumentOrder(root, root); n;
-       n = detail::NextInDocumentOrder(n, root)) {
+  for (pugi::xml_node n = engine::NextInDocumentOrder(root, root); n;
+       n = engine::NextInDocumentOrder(n, root)) {
     if (n.type() != pugi::node_element || std::string_view(n.name()) != "string") continue;
     pugi::xml_attribute name = n.attribute("name");
     pugi::xml_attribute text = n.attribute("text");

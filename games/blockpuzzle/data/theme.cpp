@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/assets/xml_untrusted.h"
 #include "engine/log/log.h"
-#include "games/blockpuzzle/data/xml_input.h"
 
 namespace blockpuzzle {
 namespace {
@@ -82,7 +82,7 @@ std::optional<engine::Color> ParseHexColor(std::string_view text) {
 std::optional<UIThemeBlockPuzzle> ParseTheme(std::string_view xml, std::string_view source) {
   pugi::xml_document doc;
   std::string reason;
-  if (!detail::ParseUntrustedXml(doc, xml, kMaxThemeBytes, &reason)) {
+  if (!engine::ParseUntrustedXml(doc, xml, kMaxThemeBytes, &reason)) {
     engine::Log::Errorf(source, ": ", reason);
     return std::nullopt;
   }

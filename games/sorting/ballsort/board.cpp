@@ -15,6 +15,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace Game {
 
@@ -220,7 +221,7 @@ int TopGroup(const Holder& holder) {
 // ---- LevelManager: set-up --------------------------------------------------
 
 void LevelManager::Awake() {
-  instance_ = this;
+  ClaimInstance();
   _gameMode = MyGame::GameManager::LoadGameData.GameMode;
   _level = MyGame::GameManager::LoadGameData.Level;
   if (_level.map.empty()) ChooseLevelForDirectStart();
@@ -242,13 +243,7 @@ void LevelManager::ChooseLevelForDirectStart() {
                      " level ", no);
 }
 
-void LevelManager::Start() {
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
-
-void LevelManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
+void LevelManager::Start() { shell::room::ShowTopBanner(); }
 
 std::vector<Vector2> LevelManager::PositionsForHolders(int count, float& expectWidth) const {
   const float d = _minXDistanceBetweenHolders;

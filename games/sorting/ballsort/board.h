@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_singleton.h"
 #include "games/sorting/kit/ball_sort_kit.h"
 
 namespace Game {
@@ -104,7 +105,8 @@ class Holder : public engine::Behaviour {
   engine::Ref<Ball> pending_ball_;
 };
 
-class LevelManager : public engine::Behaviour {
+class LevelManager
+    : public engine::SceneSingleton<LevelManager, engine::SingletonLifetime::Latest> {
  public:
   enum class State { None = 0, Playing = 1, Over = 2 };
 
@@ -126,7 +128,6 @@ class LevelManager : public engine::Behaviour {
   // only on a board laid out exactly like it.
   std::vector<LevelColumn> _tutorialMap;
 
-  static LevelManager* Instance() { return instance_.get(); }
   // Raised once per won level.
   static inline engine::Event<> LevelCompleted;
 
@@ -158,7 +159,6 @@ class LevelManager : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void ChooseLevelForDirectStart();
@@ -167,7 +167,6 @@ class LevelManager : public engine::Behaviour {
   void SetHintMarkers(int count, int group) const;
   void HideHintMarkers() const;
 
-  static inline engine::Ref<LevelManager> instance_;
   GameMode _gameMode = GameMode::Easy;
   Level _level;
   std::vector<engine::Ref<Holder>> _holders;

@@ -7,6 +7,7 @@
 #include "shell/analytics_manager.h"
 #include "shell/hub/game_bar.h"
 #include "shell/hub/scene_flow.h"
+#include "shell/room/room.h"
 
 namespace MyGame {
 
@@ -50,7 +51,7 @@ void GameManager::LoadScene(const std::string& sceneName, bool showLoading,
   });
 }
 
-void GameManager::LeaveToHub() { shell::btnHome::GoHome(); }
+void GameManager::LeaveToHub() { shell::room::GoHome(); }
 
 engine::Routine GameManager::LoadAdiditveScene() {
   co_await engine::Seconds(2);

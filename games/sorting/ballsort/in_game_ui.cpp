@@ -102,7 +102,7 @@ void GamePlayPanel::OnClickMenu() {
 // ---- in-game manager ----------------------------------------------------------
 
 void UIManager::Awake() {
-  instance_ = this;
+  ClaimInstance();
   if (IsFirstTime()) {
     if (_tutorialPanel && !_tutorialPanel->Showing()) _tutorialPanel->Show(true, {});
     SetIsFirstTime(false);
@@ -110,19 +110,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnEnable() {
-  engine::Ref<UIManager> self(this);
-  listener_ = LevelManager::LevelCompleted.AddListener([self] {
-    if (self) self->OnLevelCompleted();
-  });
-}
-
-void UIManager::OnDisable() {
-  if (listener_) LevelManager::LevelCompleted.RemoveListener(listener_);
-  listener_ = 0;
-}
-
-void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
+  LevelManager::LevelCompleted.AddListenerWhileEnabled(*this, [this] { OnLevelCompleted(); });
 }
 
 void UIManager::OnLevelCompleted() { StartRoutine(CompletionSequence()); }

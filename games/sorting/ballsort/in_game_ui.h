@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_singleton.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "games/sorting/kit/ball_sort_kit.h"
@@ -63,7 +64,7 @@ class GamePlayPanel : public ShowHidable {
   static inline engine::Ref<GamePlayPanel> instance_;
 };
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::SceneSingleton<UIManager, engine::SingletonLifetime::Latest> {
  public:
   static constexpr const char* kIsFirstTimeKey = "IsFirstTime";
 
@@ -72,7 +73,6 @@ class UIManager : public engine::Behaviour {
   engine::Ref<TutorialPanel> _tutorialPanel;
   engine::Prefab _winEffect;
 
-  static UIManager* Instance() { return instance_.get(); }
   static bool IsFirstTime() { return PrefManager::GetBool(kIsFirstTimeKey, true); }
   static void SetIsFirstTime(bool value) { PrefManager::SetBool(kIsFirstTimeKey, value); }
 
@@ -81,8 +81,6 @@ class UIManager : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
 
   // True while the completion sequence runs (tests and tools).
   bool completing() const { return completing_; }
@@ -91,8 +89,6 @@ class UIManager : public engine::Behaviour {
   void OnLevelCompleted();
   engine::Routine CompletionSequence();
 
-  static inline engine::Ref<UIManager> instance_;
-  engine::Event<>::Id listener_ = 0;
   bool completing_ = false;
 };
 

@@ -8,12 +8,11 @@
 #include "games/sorting/ballsort/in_game_ui.h"
 #include "shell/ad_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace MainMenuu {
 
-void GameModePanel::Start() {
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
+void GameModePanel::Start() { shell::room::ShowTopBanner(); }
 
 void GameModePanel::OnClickButton(int mode) {
   if (mode < 0 || mode > 2) return;
@@ -34,12 +33,6 @@ void GameModePanel::OnClickButton(int mode) {
   }
   Game::Level level = Game::ResourceManager::GetLevel(game_mode, counter);
   MyGame::GameManager::LoadGame({game_mode, level}, true, 1);
-}
-
-void UIManager::Awake() { instance_ = this; }
-
-void UIManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
 }
 
 void MenuPanel::OnClickPlay() {

@@ -4,6 +4,7 @@
 // for the consent panel before it opens the menu.
 #include "engine/core/engine.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/scene_singleton.h"
 #include "games/sorting/kit/ball_sort_kit.h"
 
 namespace MainMenuu {
@@ -20,21 +21,14 @@ class GameModePanel : public Game::ShowHidable {
   const char* PanelKind() const override { return "GameModePanel"; }
 };
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::SceneSingleton<UIManager, engine::SingletonLifetime::Latest> {
  public:
   // Authored.
   engine::Ref<LevelsPanel> _levelsPanel;
   engine::Ref<GameModePanel> _gameModePanel;
 
-  static UIManager* Instance() { return instance_.get(); }
   LevelsPanel* GetLevelsPanel() const { return _levelsPanel.get(); }
   GameModePanel* GetGameModePanel() const { return _gameModePanel.get(); }
-
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  static inline engine::Ref<UIManager> instance_;
 };
 
 class MenuPanel : public engine::Behaviour {

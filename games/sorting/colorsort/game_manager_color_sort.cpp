@@ -8,6 +8,7 @@
 #include "shell/analytics_manager.h"
 #include "shell/hub/game_bar.h"
 #include "shell/hub/scene_flow.h"
+#include "shell/room/room.h"
 
 namespace fennix {
 
@@ -28,7 +29,7 @@ void GameManagerColorSort::OnInit() {
 
 void GameManagerColorSort::Start() {
   if (Instance() != this) return;
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
+  shell::room::ShowTopBanner();
 }
 
 void GameManagerColorSort::LoadGame(const LoadGameDataColorSort& data, bool showLoading,
@@ -89,7 +90,7 @@ bool GameManagerColorSort::LoadScene(const std::string& sceneName, bool showLoad
 }
 
 bool GameManagerColorSort::GoHome(bool showLoading, float loadingScreenSpeed) {
-  return BehindLoadingPanel(showLoading, loadingScreenSpeed, [] { shell::btnHome::GoHome(); });
+  return BehindLoadingPanel(showLoading, loadingScreenSpeed, [] { shell::room::GoHome(); });
 }
 
 }  // namespace fennix

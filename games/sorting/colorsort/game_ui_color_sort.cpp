@@ -10,6 +10,7 @@
 #include "games/sorting/colorsort/game_manager_color_sort.h"
 #include "games/sorting/colorsort/level_manager_color_sort.h"
 #include "shell/ad_manager.h"
+#include "shell/room/room.h"
 
 namespace GameColorSort {
 
@@ -17,20 +18,9 @@ using fennix::GameManagerColorSort;
 
 // ---- in-game manager -------------------------------------------------------
 
-void UIManagerColorSort::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
-
 void UIManagerColorSort::OnEnable() {
-  engine::Ref<UIManagerColorSort> self(this);
-  listener_ = LevelManagerColorSort::LevelCompleted.AddListener([self] {
-    if (self) self->StartRoutine(self->CompletionSequence());
-  });
-}
-
-void UIManagerColorSort::OnDisable() {
-  if (listener_) LevelManagerColorSort::LevelCompleted.RemoveListener(listener_);
-  listener_ = 0;
+  LevelManagerColorSort::LevelCompleted.AddListenerWhileEnabled(
+      *this, [this] { StartRoutine(CompletionSequence()); });
 }
 
 engine::Routine UIManagerColorSort::CompletionSequence() {
@@ -46,7 +36,7 @@ engine::Routine UIManagerColorSort::CompletionSequence() {
   }
   co_await engine::Seconds(0.5);
   if (_levelCompletePanel && !_levelCompletePanel->Showing()) _levelCompletePanel->Show(true);
-  shell::AdManager::StartInterstitial(kInterstitialPlacement, 1);
+  shell::room::ShowInterstitial(kInterstitialPlacement, 1);
 }
 
 void UIManagerColorSort::LoadNextLevel() {
@@ -160,19 +150,14 @@ void PausePanelColorSort::OnClickMenuButton() {
 // ---- kept panels -----------------------------------------------------------
 
 void KeptPanelsColorSort::Awake() {
-  listener_ = engine::SceneManager::sceneLoaded().AddListener(
-      [](engine::Scene&, engine::LoadSceneMode mode) {
+  engine::SceneManager::sceneLoaded().AddListener(
+      *this, [](engine::Scene&, engine::LoadSceneMode mode) {
         if (mode != engine::LoadSceneMode::Single) return;
         if (ShowHidableColorSort* pause = SharedUIManagerColorSort::PausePanel())
           if (pause->Showing()) pause->Hide(false);
         if (PopUpPanelColorSort* popup = SharedUIManagerColorSort::PopUpPanel())
           if (popup->Showing()) popup->Hide(false);
       });
-}
-
-void KeptPanelsColorSort::OnDestroy() {
-  if (listener_) engine::SceneManager::sceneLoaded().RemoveListener(listener_);
-  listener_ = 0;
 }
 
 }  // namespace GameColorSort

@@ -9,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_singleton.h"
 #include "engine/ui/graphic.h"
 #include "games/sorting/kit/color_sort_kit.h"
 
@@ -16,7 +17,8 @@ namespace GameColorSort {
 
 class LevelCompletePanelColorSort;
 
-class UIManagerColorSort : public engine::Behaviour {
+class UIManagerColorSort
+    : public engine::SceneSingleton<UIManagerColorSort, engine::SingletonLifetime::Latest> {
  public:
   static constexpr const char* kInterstitialPlacement = "LevelCompletePanel_WaterSorting";
   static constexpr const char* kCompletedTitle = "Congratulations!";
@@ -26,21 +28,14 @@ class UIManagerColorSort : public engine::Behaviour {
   engine::Ref<LevelCompletePanelColorSort> _levelCompletePanel;
   engine::Prefab _winEffect;
 
-  static UIManagerColorSort* Instance() { return instance_.get(); }
-
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override;
   // Listens for won levels while enabled.
   void OnEnable() override;
-  void OnDisable() override;
 
   // The next level of the mode, or the end-of-mode message when there is none.
   void LoadNextLevel();
 
  private:
   engine::Routine CompletionSequence();
-  static inline engine::Ref<UIManagerColorSort> instance_;
-  engine::Event<>::Id listener_ = 0;
 };
 
 class GamePlayPanelColorSort : public ShowHidableColorSort {
@@ -105,10 +100,6 @@ class PausePanelColorSort : public ShowHidableColorSort {
 class KeptPanelsColorSort : public engine::Behaviour {
  public:
   void Awake() override;
-  void OnDestroy() override;
-
- private:
-  uint64_t listener_ = 0;
 };
 
 }  // namespace GameColorSort

@@ -15,6 +15,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/data_controller.h"
+#include "shell/room/room.h"
 
 namespace GameColorSort {
 
@@ -60,7 +61,7 @@ void SetLevelCounter(int mode, int value) {
 std::string AnalyticsModeText(int mode) { return "Game_ColorSorting_" + sortkit::ModeName(mode); }
 
 void LevelManagerColorSort::Awake() {
-  instance_ = this;
+  ClaimInstance();
   GameMode = GameManagerColorSort::LoadGameData.GameMode;
   Level = GameManagerColorSort::LoadGameData.Level;
   if (Level.map.empty()) {
@@ -85,11 +86,7 @@ void LevelManagerColorSort::Awake() {
   }
   LoadLevel();
   CurrentState = State::Playing;
-  if (shell::AdManager* ads = shell::AdManager::Instance()) ads->ShowBanner();
-}
-
-void LevelManagerColorSort::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
+  shell::room::ShowTopBanner();
 }
 
 std::vector<Vector2> LevelManagerColorSort::PositionsForHolders(int count,

@@ -11,12 +11,14 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_singleton.h"
 #include "games/sorting/colorsort/holder_color_sort.h"
 #include "games/sorting/kit/color_sort_kit.h"
 
 namespace GameColorSort {
 
-class LevelManagerColorSort : public engine::Behaviour {
+class LevelManagerColorSort
+    : public engine::SceneSingleton<LevelManagerColorSort, engine::SingletonLifetime::Latest> {
  public:
   enum class State { None = 0, Playing = 1, Over = 2 };
 
@@ -36,7 +38,6 @@ class LevelManagerColorSort : public engine::Behaviour {
   static constexpr float kClipVolume = 0.35f;
 
   // The board of the current play scene, or null.
-  static LevelManagerColorSort* Instance() { return instance_.get(); }
   // Raised once for each won level.
   static inline engine::Event<> LevelCompleted;
 
@@ -49,7 +50,6 @@ class LevelManagerColorSort : public engine::Behaviour {
   const std::vector<engine::Ref<HolderColorSort>>& Holders() const { return _holders; }
 
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
   // Only while playing and no pour runs: takes the last pour back exactly (its
@@ -67,7 +67,6 @@ class LevelManagerColorSort : public engine::Behaviour {
   void LoadLevel();
 
  private:
-  static inline engine::Ref<LevelManagerColorSort> instance_;
   std::vector<engine::Ref<HolderColorSort>> _holders;
   std::vector<MoveData> _undoStack;
 };

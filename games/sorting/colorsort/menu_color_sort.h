@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/scene/scene_singleton.h"
 #include "engine/ui/graphic.h"
 #include "games/sorting/kit/color_sort_kit.h"
 
@@ -11,23 +12,15 @@ namespace MainMenuColorSort {
 
 class GameModePanelColorSort;
 
-class UIManagerColorSort : public engine::Behaviour {
+class UIManagerColorSort
+    : public engine::SceneSingleton<UIManagerColorSort, engine::SingletonLifetime::Latest> {
  public:
   // Authored.
   engine::Ref<LevelsPanelColorSort> _levelsPanel;
   engine::Ref<GameModePanelColorSort> _gameModePanel;
 
-  static UIManagerColorSort* Instance() { return instance_.get(); }
   LevelsPanelColorSort* LevelsPanel() const { return _levelsPanel.get(); }
   GameModePanelColorSort* GameModePanel() const { return _gameModePanel.get(); }
-
-  void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_.get() == this) instance_.Reset();
-  }
-
- private:
-  static inline engine::Ref<UIManagerColorSort> instance_;
 };
 
 class MenuPanelColorSort : public engine::Behaviour {

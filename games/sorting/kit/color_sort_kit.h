@@ -3,6 +3,7 @@
 // names: namespace GameColorSort for the kit and in-game classes,
 // MainMenuColorSort for the menu's level grid (the game manager of
 // namespace fennix derives from SingletonColorSort).
+#include "games/sorting/kit/copies.h"
 #include "games/sorting/kit/extensions.h"
 #include "games/sorting/kit/levels_panel.h"
 #include "games/sorting/kit/panels.h"
@@ -10,7 +11,6 @@
 #include "games/sorting/kit/resource_manager.h"
 #include "games/sorting/kit/show_hidable.h"
 #include "games/sorting/kit/simple_routine.h"
-#include "games/sorting/kit/singleton.h"
 #include "games/sorting/kit/tools.h"
 
 namespace GameColorSort {

@@ -8,9 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/scene_singleton.h"
 #include "games/sorting/kit/levels/level_reader.h"
 
 namespace sortkit {
+
+// The kit's single-instance base: the first one to wake is kept across scene
+// loads and runs OnInit once; a later one (in another scene, or the same scene
+// loaded again) deactivates and destroys its whole object as it wakes, so
+// nothing else on it starts. Instance() reads empty once the kept object is
+// destroyed (the ball-sort game's kept objects go when the player goes home).
+// The copy tags the instance, so each copy has its own per class.
+template <typename Copy, typename T>
+using Singleton = engine::SceneSingleton<T, engine::SingletonLifetime::Kept, Copy>;
 
 // The ball-sort game: plain class names.
 struct BallSortCopy {

@@ -164,16 +164,8 @@ void SoundButtonT<Copy>::Awake() {
 
 template <typename Copy>
 void SoundButtonT<Copy>::OnEnable() {
-  engine::Ref<SoundButtonT> self(this);
-  listener_ = AudioManagerT<Copy>::SoundStateChanged.AddListener([self](bool on) {
-    if (self) self->ShowPicture(on);
-  });
-}
-
-template <typename Copy>
-void SoundButtonT<Copy>::OnDisable() {
-  if (listener_) AudioManagerT<Copy>::SoundStateChanged.RemoveListener(listener_);
-  listener_ = 0;
+  AudioManagerT<Copy>::SoundStateChanged.AddListenerWhileEnabled(
+      *this, [this](bool on) { ShowPicture(on); });
 }
 
 template <typename Copy>

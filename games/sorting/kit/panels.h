@@ -13,9 +13,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "games/sorting/kit/copies.h"
 #include "games/sorting/kit/pref_manager.h"
 #include "games/sorting/kit/show_hidable.h"
-#include "games/sorting/kit/singleton.h"
 
 namespace sortkit {
 
@@ -171,14 +171,12 @@ class SoundButtonT : public engine::Behaviour, public engine::IPointerClickHandl
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnPointerClick(engine::PointerEventData&) override { OnClick(); }
   void OnClick();
 
  private:
   void ShowPicture(bool on);
   engine::Ref<engine::Button> _button;
-  engine::Event<bool>::Id listener_ = 0;
   int shown_entry_ = -1;
 };
 

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/assets/paths.h"
 #include "engine/core/math.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "games/sorting/kit/levels/level_reader.h"
 
 namespace sortkit {
-
-namespace {
-std::string ResolvePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  return std::string(CG_SOURCE_DIR) + "/" + path;
-}
-}  // namespace
 
 template <typename Copy>
 ResourceManagerT<Copy>::ResourceManagerT() {
@@ -38,7 +32,8 @@ void ResourceManagerT<Copy>::OnInit() {
                           " has no level file; it has no levels");
       continue;
     }
-    sortlevels::LevelReadResult read = sortlevels::ReadLevelFile(ResolvePath(asset), Copy::kRules);
+    sortlevels::LevelReadResult read =
+        sortlevels::ReadLevelFile(engine::ContentPath(asset), Copy::kRules);
     levels = std::move(read.group.levels);
   }
 }

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "games/sorting/kit/copies.h"
 #include "games/sorting/kit/enums.h"
 #include "games/sorting/kit/levels/level_data.h"
-#include "games/sorting/kit/singleton.h"
 
 namespace sortkit {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/screen_capture.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 
@@ -11,11 +12,6 @@ namespace sortkit {
 
 namespace {
 bool g_screenshot_key = false;
-
-ScreenCaptureFunction& CaptureFunction() {
-  static ScreenCaptureFunction fn;
-  return fn;
-}
 
 CameraCaptureFunction& CameraCapture() {
   static CameraCaptureFunction fn;
@@ -38,7 +34,6 @@ std::tm LocalNow() {
 
 void DevOptions::SetScreenshotKeyEnabled(bool on) { g_screenshot_key = on; }
 bool DevOptions::screenshotKeyEnabled() { return g_screenshot_key; }
-void SetScreenCaptureFunction(ScreenCaptureFunction fn) { CaptureFunction() = std::move(fn); }
 void SetCameraCaptureFunction(CameraCaptureFunction fn) { CameraCapture() = std::move(fn); }
 void SetScreenshotClock(std::function<std::tm()> now) { Clock() = std::move(now); }
 
@@ -169,13 +164,15 @@ engine::Routine ScreenShotManagerT<Copy>::TakeScreenShotCo() {
     engine::Log::Errorf(who, ": no data folder to write the screenshot into");
     co_return;
   }
-  if (!CaptureFunction()) {
+  const engine::ScreenCapture& capture =
+      this->gameObject().engine().template GetService<engine::ScreenCapture>();
+  if (!capture.available()) {
     engine::Log::Errorf(who, ": no drawing backend is running; cannot capture the screen");
     co_return;
   }
   std::string path = (std::filesystem::path(folder) / ScreenshotFileName(LocalNow())).string();
   std::string error;
-  if (!CaptureFunction()(path, &error)) {
+  if (!capture.Capture(path, &error)) {
     engine::Log::Errorf(who, ": the screenshot '", path, "' was not written: ", error);
     co_return;
   }

@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
-#include "games/sorting/kit/singleton.h"
+#include "games/sorting/kit/copies.h"
 
 namespace sortkit {
 
@@ -19,11 +19,6 @@ struct DevOptions {
   static bool screenshotKeyEnabled();
 };
 
-// How the drawing backend captures the screen to a PNG file at `path`.
-// Returns whether the file was written, with the reason in `error` when not.
-// No function is installed while no drawing backend is linked.
-using ScreenCaptureFunction = std::function<bool(const std::string& path, std::string* error)>;
-void SetScreenCaptureFunction(ScreenCaptureFunction fn);
 // The local date and time that screenshot names use (injectable for tests).
 void SetScreenshotClock(std::function<std::tm()> now);
 // "Screenshot_yyyyMMdd_Hmmss.png": the hour without a leading zero.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/assets/paths.h"
 #include "engine/log/log.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ std::vector<const std::string*> AllUnitIds(const AdIds& ids) {
 
 TEST(AdsConfig, ShippedFileHoldsMarkedTestValuesAndReadsCleanly) {
   LogCapture log;
-  AdsConfig config = LoadAdsConfig(AdsConfigPath(CG_SOURCE_DIR));
+  AdsConfig config = LoadAdsConfig(AdsConfigPath(engine::ContentRoot()));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
   EXPECT_TRUE(config.test_values);

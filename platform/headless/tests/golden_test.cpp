@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assets/paths.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
@@ -102,7 +103,7 @@ void BuildFixture(Scene& scene) {
 }
 
 std::string GoldenPath() {
-  return std::string(CG_SOURCE_DIR) + "/platform/headless/tests/golden/fixture_scene.png";
+  return engine::ContentPath("platform/headless/tests/golden/fixture_scene.png");
 }
 
 TEST(Golden, TheFixtureSceneMatchesTheCommittedImage) {

@@ -16,9 +16,9 @@
 #include "engine/ui/press.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/content/hub_catalog.h"
-#include "shell/content/look.h"
 #include "shell/content/scenes.h"
 #include "shell/hub/main_menu.h"
+#include "shell/room/look.h"
 #include "shell/service_config.h"
 
 namespace {
@@ -27,17 +27,14 @@ using namespace shell::content;
 
 // A stand-in entry: a calm play area with its name, the top 8% left clear.
 void BuildStandIn(engine::Scene& scene) {
-  engine::GameObject& canvas = MakeCanvas(scene, "EntryCanvas", 0);
+  namespace ui = engine::ui;
+  engine::GameObject& canvas = ui::MakeCanvas(scene, "EntryCanvas", 0);
   engine::Transform* root = &canvas.transform();
-  MakeFill(scene, root, "Background",
-           GradientSprite({0.98f, 0.95f, 0.88f, 1}, {0.95f, 0.85f, 0.70f, 1}),
-           engine::Color::White());
-  engine::Text& t =
-      MakeText(scene, root, "Name", {0, 0, 1000, 140}, scene.name(), 64, true, palette::kInk);
-  engine::RectTransform& rt = *t.gameObject().rectTransform();
-  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt.SetPivot({0.5f, 0.5f});
-  rt.SetAnchoredPosition({0, 0});
+  ui::MakeImage(
+      scene, root, "Background", ui::At::Fill(),
+      {.sprite = shell::room::GradientSprite({0.98f, 0.95f, 0.88f, 1}, {0.95f, 0.85f, 0.70f, 1})});
+  ui::MakeText(scene, root, "Name", ui::At::Centre({0, 0}, {1000, 140}),
+               shell::room::LabelLook(scene.name(), 64, shell::room::palette::kInk));
 }
 
 }  // namespace
@@ -56,7 +53,7 @@ int main(int argc, char** argv) {
   std::vector<shell::EntryScene> entries;
   std::set<std::string> seen;
   for (const HubEntry& e : HubCatalog())
-    if (seen.insert(e.scene).second) entries.push_back({e.scene, BuildStandIn, -1, e.label, e.toy});
+    if (seen.insert(e.scene).second) entries.push_back({.name = e.scene, .recipe = BuildStandIn});
 
   engine::EngineOptions eo;
   eo.data_dir = data.string();

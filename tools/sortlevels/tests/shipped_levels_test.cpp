@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/paths.h"
 #include "engine/log/log.h"
 #include "games/sorting/kit/levels/level_reader.h"
 #include "tools/sortlevels/generator.h"
@@ -57,8 +58,9 @@ void ExpectRisingBlocks(const std::vector<int>& v, const char* what) {
 void CheckGame(const char* folder, SortGame game, const LevelRules& rules) {
   std::vector<ModeFigures> modes;
   for (int mode = 0; mode < ModeCount(game); ++mode) {
-    const std::string path = std::string(CG_SOURCE_DIR) + "/games/sorting/" + folder +
-                             "/content/levels/" + std::string(ModeFileStem(mode)) + ".json";
+    const std::string path =
+        engine::ContentPath("games/sorting/" + std::string(folder) + "/content/levels/" +
+                            std::string(ModeFileStem(mode)) + ".json");
     SCOPED_TRACE(path);
     engine::LogCapture log;
     LevelReadResult file = ReadLevelFile(path, rules);

@@ -1,17 +1,17 @@
 #include "games/sorting/ballsort/content/ballsort_look.h"
 
-#include <map>
 #include <mutex>
 
 #include "engine/audio/audio_source.h"
-#include "engine/ui/canvas.h"
 #include "games/sorting/ballsort/board.h"
 
 namespace ballsort::content {
 
 using engine::Color;
 using engine::SpriteRecipe;
+using engine::ui::Recipe;
 using Shape = SpriteRecipe::Shape;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -32,18 +32,6 @@ constexpr Color kGroupColors[kGroupCount] = {
     {0.86f, 0.88f, 0.92f, 1},  // 11 pearl grey (lightest)
 };
 
-// Relative lightness of a colour (0 dark .. 1 light).
-float Lightness(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-SpriteRecipe Recipe(Shape shape, int w, int h, Color fill) {
-  SpriteRecipe r;
-  r.shape = shape;
-  r.width = w;
-  r.height = h;
-  r.fill = fill;
-  return r;
-}
-
 constexpr int kBallPixels = 128;
 constexpr int kMarkPixels = 64;
 constexpr float kMarkWorld = 0.26f;
@@ -58,7 +46,7 @@ Color GroupColor(int group) {
 
 Color GroupMarkColor(int group) {
   Color c = GroupColor(group);
-  return Lightness(c) > 0.5f ? Color{0.12f, 0.12f, 0.16f, 0.62f} : Color{1, 1, 1, 0.85f};
+  return ui::Luma(c) > 0.5f ? Color{0.12f, 0.12f, 0.16f, 0.62f} : Color{1, 1, 1, 0.85f};
 }
 
 const std::vector<engine::SpritePtr>& BallSprites() {
@@ -172,160 +160,46 @@ void RegisterSounds() {
   });
 }
 
-// ---- UI builders --------------------------------------------------------------
+// ---- UI ------------------------------------------------------------------------
 
-engine::SpritePtr RoundedSprite() {
-  static const engine::SpritePtr sprite = [] {
-    SpriteRecipe r = Recipe(Shape::RoundedRect, 128, 128, Color::White());
-    r.corner_radius = 40;
-    auto s = engine::Sprite::Make("ballsort-rounded", r);
-    s->SetBorder({44, 44, 44, 44});
-    return s;
-  }();
-  return sprite;
-}
-
-engine::SpritePtr CircleSprite() {
-  static const engine::SpritePtr sprite =
-      engine::Sprite::Make("ballsort-circle", Recipe(Shape::Circle, 128, 128, Color::White()));
-  return sprite;
-}
-
-engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sorting_order) {
-  engine::GameObject& go = scene.CreateUI(name);
-  go.AddComponent<engine::Canvas>().sortingOrder = sorting_order;
-  return go;
-}
-
-engine::RectTransform& PlaceFromBottom(engine::GameObject& go, Box box) {
-  engine::RectTransform& rt = *go.rectTransform();
-  rt.SetAnchors({0, 0}, {0, 0});
-  rt.SetPivot({0, 0});
-  rt.SetAnchoredPosition({box.x, box.y});
-  rt.SetSizeDelta({box.w, box.h});
-  return rt;
-}
-
-engine::RectTransform& PlaceCentred(engine::GameObject& go, float w, float h, float dx, float dy) {
-  engine::RectTransform& rt = *go.rectTransform();
-  rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt.SetPivot({0.5f, 0.5f});
-  rt.SetAnchoredPosition({dx, dy});
-  rt.SetSizeDelta({w, h});
-  return rt;
-}
-
-namespace {
-engine::Button& ButtonAt(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                         Box box, bool from_bottom, Color fill, const std::string& label,
-                         int text_size, Color text_color) {
-  engine::GameObject& shadow = scene.CreateUI(name + "Shadow", parent);
-  Box shadow_box{box.x + 4, from_bottom ? box.y - 10 : box.y + 10, box.w, box.h};
-  if (from_bottom)
-    PlaceFromBottom(shadow, shadow_box);
-  else
-    Place(shadow, shadow_box);
-  auto& shadow_image = shadow.AddComponent<engine::Image>();
-  shadow_image.sprite = RoundedSprite();
-  shadow_image.type = engine::ImageType::Sliced;
-  shadow_image.color = palette::kShadow;
-  shadow_image.raycastTarget = false;
-
-  engine::GameObject& go = scene.CreateUI(name, parent);
-  if (from_bottom)
-    PlaceFromBottom(go, box);
-  else
-    Place(go, box);
-  auto& image = go.AddComponent<engine::Image>();
-  image.sprite = RoundedSprite();
-  image.type = engine::ImageType::Sliced;
-  image.color = fill;
-  auto& button = go.AddComponent<engine::Button>();
-  button.SetTargetGraphic(&image);
-  MakeText(scene, &go.transform(), "Label", {0, 0, box.w, box.h}, label, text_size, true,
-           text_color);
+engine::Button& MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                           const ui::At& at, Color fill, const std::string& label, int text_size,
+                           Color text_color) {
+  engine::Button& button = ui::MakeButton(
+      scene, parent, name, at,
+      {.face = {.sprite = RoundedSprite(), .color = fill},
+       .label = shell::room::LabelLook(label, text_size, text_color),
+       .shadow = ui::ShadowStyle{.sprite = RoundedSprite(), .color = palette::kShadow}});
   button.onClick.AddPersistentListener(
       [] { Game::PlayAtCamera(engine::AudioClips::Get(kButtonClip), 0.5f); }, "ButtonSound");
   return button;
 }
-}  // namespace
 
-engine::Button& MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                           Box box, Color fill, const std::string& label, int text_size,
-                           Color text_color) {
-  return ButtonAt(scene, parent, name, box, false, fill, label, text_size, text_color);
+ui::Modal MakeModalCard(engine::Scene& scene, engine::GameObject& panel, float card_w,
+                        float card_h) {
+  return ui::MakeModal(
+      scene, panel,
+      {.size = {card_w, card_h},
+       .dim = {.color = palette::kDim},
+       .card = {.sprite = RoundedSprite(), .color = palette::kPaper},
+       .shadow = ui::ShadowStyle{.sprite = RoundedSprite(), .color = palette::kShadow},
+       .canvasGroup = true});
 }
-
-engine::Button& MakeButtonFromBottom(engine::Scene& scene, engine::Transform* parent,
-                                     const std::string& name, Box box, Color fill,
-                                     const std::string& label, int text_size, Color text_color) {
-  return ButtonAt(scene, parent, name, box, true, fill, label, text_size, text_color);
-}
-
-engine::GameObject& MakeModalCard(engine::Scene& scene, engine::GameObject& panel, float card_w,
-                                  float card_h) {
-  panel.rectTransform()->Stretch();
-  panel.AddComponent<engine::CanvasGroup>();
-  MakeFill(scene, &panel.transform(), "Dim", nullptr, palette::kDim);
-  engine::GameObject& shadow = scene.CreateUI("CardShadow", &panel.transform());
-  PlaceCentred(shadow, card_w, card_h, 4, -10);
-  auto& shadow_image = shadow.AddComponent<engine::Image>();
-  shadow_image.sprite = RoundedSprite();
-  shadow_image.type = engine::ImageType::Sliced;
-  shadow_image.color = palette::kShadow;
-  shadow_image.raycastTarget = false;
-  engine::GameObject& card = scene.CreateUI("Card", &panel.transform());
-  PlaceCentred(card, card_w, card_h);
-  auto& image = card.AddComponent<engine::Image>();
-  image.sprite = RoundedSprite();
-  image.type = engine::ImageType::Sliced;
-  image.color = palette::kPaper;
-  return card;
-}
-
-namespace {
-void SetGroupAlpha(engine::GameObject& go, float a) {
-  if (auto* group = go.GetComponent<engine::CanvasGroup>()) group->alpha = a;
-}
-}  // namespace
 
 engine::AnimatorControllerPtr PanelController(float seconds) {
-  static std::map<float, engine::AnimatorControllerPtr> cache;
-  static std::mutex mutex;
-  std::lock_guard lock(mutex);
-  if (auto it = cache.find(seconds); it != cache.end()) return it->second;
-  auto show = std::make_shared<engine::AnimationClip>("show", seconds, false);
-  show->AddCurve("Card", engine::AnimProperty::LocalScaleX,
-                 engine::AnimationCurve::EaseInOut(0, 0.82f, seconds, 1));
-  show->AddCurve("Card", engine::AnimProperty::LocalScaleY,
-                 engine::AnimationCurve::EaseInOut(0, 0.82f, seconds, 1));
-  show->AddCurve("", SetGroupAlpha, engine::AnimationCurve::EaseInOut(0, 0, seconds, 1));
-  auto hide = std::make_shared<engine::AnimationClip>("hide", seconds, false);
-  hide->AddCurve("Card", engine::AnimProperty::LocalScaleX,
-                 engine::AnimationCurve::EaseInOut(0, 1, seconds, 0.85f));
-  hide->AddCurve("Card", engine::AnimProperty::LocalScaleY,
-                 engine::AnimationCurve::EaseInOut(0, 1, seconds, 0.85f));
-  hide->AddCurve("", SetGroupAlpha, engine::AnimationCurve::EaseInOut(0, 1, seconds, 0));
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->name = "ballsort-panel";
-  c->AddLayer("Base").AddState("Idle").AddState("Show", show).AddState("Hide", hide);
-  c->layers[0].defaultState = "Idle";
-  return cache[seconds] = c;
+  return ui::PanelController({.controller = "ballsort-panel",
+                              .seconds = seconds,
+                              .scaleTarget = "Card",
+                              .fade = ui::PanelMotion::Fade::CanvasGroup});
 }
 
 engine::AnimatorControllerPtr FadeController(float seconds) {
-  static const engine::AnimatorControllerPtr controller = [seconds] {
-    auto show = std::make_shared<engine::AnimationClip>("fade-in", seconds, false);
-    show->AddCurve("", SetGroupAlpha, engine::AnimationCurve::Linear(0, 0, seconds, 1));
-    auto hide = std::make_shared<engine::AnimationClip>("fade-out", seconds, false);
-    hide->AddCurve("", SetGroupAlpha, engine::AnimationCurve::Linear(0, 1, seconds, 0));
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->name = "ballsort-fade";
-    c->AddLayer("Base").AddState("Idle").AddState("Show", show).AddState("Hide", hide);
-    c->layers[0].defaultState = "Idle";
-    return engine::AnimatorControllerPtr(c);
-  }();
-  return controller;
+  return ui::PanelController({.controller = "ballsort-fade",
+                              .seconds = seconds,
+                              .ease = ui::Ease::Linear,
+                              .showClip = "fade-in",
+                              .hideClip = "fade-out",
+                              .fade = ui::PanelMotion::Fade::CanvasGroup});
 }
 
 }  // namespace ballsort::content

@@ -1,8 +1,7 @@
 #pragma once
 // The ball-sort look: palette, ball, mark and tube sprites, the game's
-// sounds, and the small builders its scenes are authored with. UI positions
-// are reference-canvas pixels (1080 wide) from the parent's top-left corner,
-// y down; `FromBottom` boxes are measured from the parent's bottom edge.
+// sounds, and its button, card and panel animations built with the kit
+// (engine/ui/build.h; positions as the kit's header says).
 #include <string>
 #include <vector>
 
@@ -11,18 +10,18 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/selectable.h"
-#include "shell/content/look.h"
+#include "engine/ui/build.h"
+#include "shell/room/look.h"
 
 namespace ballsort::content {
 
 namespace palette {
 inline constexpr engine::Color kBackTop{0.99f, 0.95f, 0.87f, 1};
 inline constexpr engine::Color kBackBottom{0.93f, 0.86f, 0.74f, 1};
-inline constexpr engine::Color kInk{0.17f, 0.20f, 0.27f, 1};
-inline constexpr engine::Color kInkSoft{0.38f, 0.43f, 0.52f, 1};
-inline constexpr engine::Color kPaper{1, 1, 1, 1};
+// The app's text and card colours.
+using shell::room::palette::kInk;
+using shell::room::palette::kInkSoft;
+using shell::room::palette::kPaper;
 inline constexpr engine::Color kShadow{0.20f, 0.12f, 0.05f, 0.22f};
 inline constexpr engine::Color kDim{0.08f, 0.06f, 0.10f, 0.62f};
 inline constexpr engine::Color kTeal{0.13f, 0.66f, 0.62f, 1};
@@ -64,33 +63,18 @@ inline constexpr const char* kDropClip = "ballsort-drop";
 inline constexpr const char* kWinClip = "ballsort-win";
 inline constexpr const char* kButtonClip = "click";
 
-// ---- UI builders ----
-// The shell's UI builders serve here too: boxes by their top-left corner.
-using shell::content::Box;
-using shell::content::MakeFill;
-using shell::content::MakeImage;
-using shell::content::MakeText;
-using shell::content::Place;
-engine::SpritePtr RoundedSprite();
-engine::SpritePtr CircleSprite();
-engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sorting_order);
-engine::RectTransform& PlaceFromBottom(engine::GameObject& go, Box box);
-engine::RectTransform& PlaceCentred(engine::GameObject& go, float w, float h, float dx = 0,
-                                    float dy = 0);
-// A rounded button with a soft shadow; its label is its first child (the
-// shadow is a sibling placed before it). Every click plays the button sound.
+// ---- UI ----
+// The app's rounded sprite, tinted by the image colour.
+using shell::room::RoundedSprite;
+// A rounded button with a soft shadow (a sibling named after it, placed
+// before it) and a bold label; every click plays the button sound.
 engine::Button& MakeButton(engine::Scene& scene, engine::Transform* parent, const std::string& name,
-                           Box box, engine::Color fill, const std::string& label, int text_size,
-                           engine::Color text_color);
-// The same, placed from the parent's bottom edge.
-engine::Button& MakeButtonFromBottom(engine::Scene& scene, engine::Transform* parent,
-                                     const std::string& name, Box box, engine::Color fill,
-                                     const std::string& label, int text_size,
-                                     engine::Color text_color);
+                           const engine::ui::At& at, engine::Color fill, const std::string& label,
+                           int text_size, engine::Color text_color);
 // A full-screen panel: dimmed backdrop and a centred card named "Card",
-// which the panel animation scales.
-engine::GameObject& MakeModalCard(engine::Scene& scene, engine::GameObject& panel, float card_w,
-                                  float card_h);
+// which the panel animation scales; the panel's canvas group fades.
+engine::ui::Modal MakeModalCard(engine::Scene& scene, engine::GameObject& panel, float card_w,
+                                float card_h);
 // Panel animations with a "Show" and a "Hide" state: the card grows in and
 // shrinks out, and the panel's canvas group fades.
 engine::AnimatorControllerPtr PanelController(float seconds = 0.22f);

@@ -8,15 +8,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "games/sorting/ballsort/board.h"
 #include "games/sorting/ballsort/content/ballsort_look.h"
 #include "games/sorting/ballsort/game_manager.h"
 #include "games/sorting/ballsort/in_game_ui.h"
 #include "games/sorting/ballsort/menu.h"
-#include "shell/hub/entry_scenes.h"
 #include "shell/hub/scene_loaders.h"
+#include "shell/room/room.h"
 
 namespace ballsort::content {
 
@@ -26,6 +25,8 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 namespace p = palette;
+namespace ui = engine::ui;
+using ui::At;
 
 namespace {
 
@@ -35,29 +36,26 @@ constexpr int kScreenCanvasOrder = 0;
 constexpr int kPanelCanvasOrder = 10;
 constexpr int kSharedCanvasOrder = 200;
 
-template <typename T, typename Method>
-void Bind(engine::Button& button, T& target, Method method, const char* name) {
-  Ref<T> ref(target);
-  button.onClick.AddPersistentListener(
-      [ref, method] {
-        if (ref) (ref.get()->*method)();
-      },
-      name);
-}
-
 // A button with no shadow, for rows that a layout group arranges.
 engine::Button& PlainButton(engine::Scene& scene, Transform* parent, const std::string& name,
                             float w, float h, Color fill, const std::string& label) {
-  GameObject& go = scene.CreateUI(name, parent);
-  go.rectTransform()->SetSizeDelta({w, h});
-  auto& image = go.AddComponent<engine::Image>();
-  image.sprite = RoundedSprite();
-  image.type = engine::ImageType::Sliced;
-  image.color = fill;
-  auto& button = go.AddComponent<engine::Button>();
-  button.SetTargetGraphic(&image);
-  MakeText(scene, &go.transform(), "Label", {0, 0, w, h}, label, 44, true, p::kPaper);
-  return button;
+  return ui::MakeButton(scene, parent, name, At::Centre({0, 0}, {w, h}),
+                        {.face = {.sprite = RoundedSprite(), .color = fill},
+                         .label = shell::room::LabelLook(label, 44, p::kPaper)});
+}
+
+// A text placed by its top-left corner (y up from the parent's top).
+engine::Text& MakeText(engine::Scene& scene, Transform* parent, const std::string& name,
+                       const At& at, const std::string& text, int size, bool bold, Color color) {
+  return ui::MakeText(scene, parent, name, at,
+                      {.text = text, .size = size, .bold = bold, .color = color});
+}
+
+// An image that takes no taps (art).
+engine::Image& MakeArt(engine::Scene& scene, Transform* parent, const std::string& name,
+                       const At& at, engine::SpritePtr sprite, Color color) {
+  return ui::MakeImage(scene, parent, name, at,
+                       {.sprite = std::move(sprite), .color = color, .raycast = false});
 }
 
 GameObject& MakeCamera(engine::Scene& scene) {
@@ -76,10 +74,7 @@ GameObject& MakeCamera(engine::Scene& scene) {
 
 // The screen's gradient behind everything.
 void MakeBackdrop(engine::Scene& scene, Transform* canvas) {
-  GameObject& back = MakeFill(scene, canvas, "Backdrop", nullptr, Color::White());
-  auto* image = back.GetComponent<engine::Image>();
-  image->sprite = BackgroundSprite();
-  image->raycastTarget = false;
+  MakeArt(scene, canvas, "Backdrop", At::Fill(), BackgroundSprite(), Color::White());
 }
 
 // A small picture of tubes and balls drawn with UI images (title art).
@@ -87,16 +82,15 @@ void MakeTubeArt(engine::Scene& scene, Transform* parent, float top) {
   const int groups[3][4] = {{0, 2, 1, 2}, {1, 0, 0, -1}, {2, 1, -1, -1}};
   for (int t = 0; t < 3; ++t) {
     float x = 540 - 260 + t * 260 - 70;
-    GameObject& tube = MakeImage(scene, parent, "ArtTube" + std::to_string(t), {x, top, 140, 440},
-                                 RoundedSprite(), Color{1, 1, 1, 0.7f});
-    tube.GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Image& tube =
+        MakeArt(scene, parent, "ArtTube" + std::to_string(t), At::TopLeft({x, -top}, {140, 440}),
+                RoundedSprite(), Color{1, 1, 1, 0.7f});
     for (int b = 0; b < 4; ++b) {
       int g = groups[t][b];
       if (g < 0) continue;
-      GameObject& ball = MakeImage(scene, &tube.transform(), "Ball" + std::to_string(b),
-                                   {15, 420.f - (b + 1) * 104.f, 110, 110},
-                                   BallSprites()[static_cast<size_t>(g)], Color::White());
-      ball.GetComponent<engine::Image>()->raycastTarget = false;
+      MakeArt(scene, &tube.transform(), "Ball" + std::to_string(b),
+              At::TopLeft({15, -(420.f - (b + 1) * 104.f)}, {110, 110}),
+              BallSprites()[static_cast<size_t>(g)], Color::White());
     }
   }
 }
@@ -202,14 +196,13 @@ namespace {
 // The pop-up: a title, a message and up to three buttons in a row.
 Game::PopUpPanel& MakePopUp(engine::Scene& scene, Transform* canvas) {
   GameObject& panel = scene.CreateUI("PopUpPanel", canvas);
-  GameObject& card = MakeModalCard(scene, panel, 900, 620);
+  Transform* card = MakeModalCard(scene, panel, 900, 620).content();
   auto& popup = panel.AddComponent<Game::PopUpPanel>();
   popup._titleTxt =
-      &MakeText(scene, &card.transform(), "Title", {40, 50, 820, 90}, "", 60, true, p::kInk);
-  popup._messageTxt = &MakeText(scene, &card.transform(), "Message", {60, 160, 780, 220}, "", 40,
+      &MakeText(scene, card, "Title", At::TopLeft({40, -50}, {820, 90}), "", 60, true, p::kInk);
+  popup._messageTxt = &MakeText(scene, card, "Message", At::TopLeft({60, -160}, {780, 220}), "", 40,
                                 false, p::kInkSoft);
-  GameObject& row = scene.CreateUI("Buttons", &card.transform());
-  Place(row, {40, 430, 820, 140});
+  GameObject& row = ui::MakeRect(scene, card, "Buttons", At::TopLeft({40, -430}, {820, 140}));
   auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
   layout.spacing = 40;
   layout.childAlignment = engine::TextAnchor::MiddleCenter;
@@ -219,26 +212,23 @@ Game::PopUpPanel& MakePopUp(engine::Scene& scene, Transform* canvas) {
                                     130, fills[i], "");
     popup._buttons.emplace_back(b);
   }
-  panel.AddComponent<engine::Animator>(PanelController());
-  popup.anim = panel.GetComponent<engine::Animator>();
+  popup.anim = &panel.AddComponent<engine::Animator>(PanelController());
   panel.SetActive(false);
   return popup;
 }
 
 Game::LoadingPanel& MakeLoading(engine::Scene& scene, Transform* canvas) {
-  GameObject& panel = scene.CreateUI("LoadingPanel", canvas);
-  panel.rectTransform()->Stretch();
+  GameObject& panel = ui::MakePanel(scene, canvas, "LoadingPanel");
   panel.AddComponent<engine::CanvasGroup>();
-  MakeFill(scene, &panel.transform(), "Cover", BackgroundSprite(), Color::White());
-  GameObject& centre = scene.CreateUI("Centre", &panel.transform());
-  PlaceCentred(centre, 600, 300);
-  for (int i = 0; i < 3; ++i) {
-    GameObject& ball = MakeImage(scene, &centre.transform(), "Dot" + std::to_string(i),
-                                 {90 + i * 150.f, 20, 120, 120},
-                                 BallSprites()[static_cast<size_t>(i * 2)], Color::White());
-    ball.GetComponent<engine::Image>()->raycastTarget = false;
-  }
-  MakeText(scene, &centre.transform(), "Text", {0, 180, 600, 80}, "Loading...", 48, true, p::kInk);
+  ui::MakeImage(scene, &panel.transform(), "Cover", At::Fill(), {.sprite = BackgroundSprite()});
+  GameObject& centre =
+      ui::MakeRect(scene, &panel.transform(), "Centre", At::Centre({0, 0}, {600, 300}));
+  for (int i = 0; i < 3; ++i)
+    MakeArt(scene, &centre.transform(), "Dot" + std::to_string(i),
+            At::TopLeft({90 + i * 150.f, -20}, {120, 120}),
+            BallSprites()[static_cast<size_t>(i * 2)], Color::White());
+  MakeText(scene, &centre.transform(), "Text", At::TopLeft({0, -180}, {600, 80}), "Loading...", 48,
+           true, p::kInk);
   auto& loading = panel.AddComponent<Game::LoadingPanel>();
   loading.anim = &panel.AddComponent<engine::Animator>(FadeController());
   panel.SetActive(false);
@@ -247,25 +237,26 @@ Game::LoadingPanel& MakeLoading(engine::Scene& scene, Transform* canvas) {
 
 Game::ConsentPanel& MakeConsent(engine::Scene& scene, Transform* canvas) {
   GameObject& panel = scene.CreateUI("ConsentPanel", canvas);
-  GameObject& card = MakeModalCard(scene, panel, 920, 720);
-  MakeText(scene, &card.transform(), "Title", {40, 50, 840, 90}, "Your privacy", 60, true, p::kInk);
-  MakeText(scene, &card.transform(), "Message", {60, 150, 800, 240},
+  Transform* card = MakeModalCard(scene, panel, 920, 720).content();
+  MakeText(scene, card, "Title", At::TopLeft({40, -50}, {840, 90}), "Your privacy", 60, true,
+           p::kInk);
+  MakeText(scene, card, "Message", At::TopLeft({60, -150}, {800, 240}),
            "Ball Sort shows ads and counts how levels are played, to keep the game free. "
            "Is that all right with you?",
            40, false, p::kInkSoft);
   auto& consent = panel.AddComponent<Game::ConsentPanel>();
   // The privacy-policy button with its shadow, shown or hidden as one.
-  GameObject& privacy = scene.CreateUI("PrivacyPolicy", &card.transform());
-  Place(privacy, {230, 395, 460, 120});
-  MakeButton(scene, &privacy.transform(), "PrivacyButton", {0, 0, 460, 110}, p::kPaper,
-             "Privacy policy", 36, p::kBlue);
+  GameObject& privacy =
+      ui::MakeRect(scene, card, "PrivacyPolicy", At::TopLeft({230, -395}, {460, 120}));
+  MakeButton(scene, &privacy.transform(), "PrivacyButton", At::TopLeft({0, 0}, {460, 110}),
+             p::kPaper, "Privacy policy", 36, p::kBlue);
   consent._privatePolicyBtn = &privacy;
-  engine::Button& no = MakeButton(scene, &card.transform(), "ConsentNo", {60, 540, 370, 140},
-                                  p::kGrey, "No thanks", 44, p::kPaper);
-  Bind(no, consent, &Game::ConsentPanel::OnClickNo, "ConsentPanel.OnClickNo");
-  engine::Button& yes = MakeButton(scene, &card.transform(), "ConsentYes", {490, 540, 370, 140},
-                                   p::kTeal, "Accept", 44, p::kPaper);
-  Bind(yes, consent, &Game::ConsentPanel::OnClickYes, "ConsentPanel.OnClickYes");
+  MakeButton(scene, card, "ConsentNo", At::TopLeft({60, -540}, {370, 140}), p::kGrey, "No thanks",
+             44, p::kPaper)
+      .onClick.Bind(consent, &Game::ConsentPanel::OnClickNo, "ConsentPanel.OnClickNo");
+  MakeButton(scene, card, "ConsentYes", At::TopLeft({490, -540}, {370, 140}), p::kTeal, "Accept",
+             44, p::kPaper)
+      .onClick.Bind(consent, &Game::ConsentPanel::OnClickYes, "ConsentPanel.OnClickYes");
   consent.anim = &panel.AddComponent<engine::Animator>(PanelController());
   return consent;  // visible when its scene opens
 }
@@ -274,22 +265,17 @@ Game::ConsentPanel& MakeConsent(engine::Scene& scene, Transform* canvas) {
 
 // Shown to a new player over the menu, until it is dismissed.
 GameObject& MakeNewPlayerHint(engine::Scene& scene) {
-  GameObject& canvas = MakeCanvas(scene, "NewPlayerCanvas", kPanelCanvasOrder - 1);
-  GameObject& hint = scene.CreateUI("NewPlayerHint", &canvas.transform());
-  hint.rectTransform()->Stretch();
-  GameObject& card = MakeImage(scene, &hint.transform(), "Card", {60, 0, 960, 300}, RoundedSprite(),
-                               Color{0.17f, 0.20f, 0.27f, 0.92f});
-  PlaceFromBottom(card, {60, 40, 960, 300});
-  MakeText(scene, &card.transform(), "Text", {40, 30, 880, 130},
+  GameObject& canvas = ui::MakeCanvas(scene, "NewPlayerCanvas", kPanelCanvasOrder - 1);
+  GameObject& hint = ui::MakePanel(scene, &canvas.transform(), "NewPlayerHint");
+  engine::Image& card =
+      ui::MakeImage(scene, &hint.transform(), "Card", At::BottomLeft({60, 40}, {960, 300}),
+                    {.sprite = RoundedSprite(), .color = {0.17f, 0.20f, 0.27f, 0.92f}});
+  MakeText(scene, &card.transform(), "Text", At::TopLeft({40, -30}, {880, 130}),
            "New here? Start with Easy: its first level shows you the moves.", 38, false, p::kPaper);
-  engine::Button& ok = MakeButton(scene, &card.transform(), "HintOk", {330, 170, 300, 100}, p::kSun,
-                                  "Got it", 40, p::kInk);
-  Ref<GameObject> hint_ref(hint);
-  ok.onClick.AddPersistentListener(
-      [hint_ref] {
-        if (hint_ref) hint_ref->SetActive(false);
-      },
-      "NewPlayerHint.Hide");
+  MakeButton(scene, &card.transform(), "HintOk", At::TopLeft({330, -170}, {300, 100}), p::kSun,
+             "Got it", 40, p::kInk)
+      .onClick.Bind(
+          hint, [](GameObject& go) { go.SetActive(false); }, "NewPlayerHint.Hide");
   hint.SetActive(false);
   return hint;
 }
@@ -305,8 +291,7 @@ void BuildKeptManagers(engine::Scene& scene, GameObject* newPlayerHint) {
   scene.Create("ResourceManager").AddComponent<Game::ResourceManager>();
   scene.Create("AudioManager").AddComponent<Game::AudioManager>();
 
-  GameObject& holder = scene.CreateUI("SharedUIManager");
-  holder.AddComponent<engine::Canvas>().sortingOrder = kSharedCanvasOrder;
+  GameObject& holder = ui::MakeCanvas(scene, "SharedUIManager", kSharedCanvasOrder);
   auto& shared = holder.AddComponent<Game::SharedUIManager>();
   shared._loadingPanel = &MakeLoading(scene, &holder.transform());
   shared._popUpPanel = &MakePopUp(scene, &holder.transform());
@@ -317,10 +302,10 @@ void BuildKeptManagers(engine::Scene& scene, GameObject* newPlayerHint) {
 
 void BuildBallSortSplash(engine::Scene& scene) {
   MakeCamera(scene);
-  GameObject& canvas = MakeCanvas(scene, "SplashCanvas", kScreenCanvasOrder);
+  GameObject& canvas = ui::MakeCanvas(scene, "SplashCanvas", kScreenCanvasOrder);
   MakeBackdrop(scene, &canvas.transform());
-  MakeText(scene, &canvas.transform(), "Title", {0, 330, 1080, 160}, "Ball Sort", 120, true,
-           p::kInk);
+  MakeText(scene, &canvas.transform(), "Title", At::TopLeft({0, -330}, {1080, 160}), "Ball Sort",
+           120, true, p::kInk);
   MakeTubeArt(scene, &canvas.transform(), 700);
   scene.Create("SplashLoading").AddComponent<MainMenuu::SplashLoading>();
   BuildKeptManagers(scene);
@@ -328,75 +313,76 @@ void BuildBallSortSplash(engine::Scene& scene) {
 
 // ---- menu ----------------------------------------------------------------------
 
-void BuildBallSortMenu(engine::Scene& scene) {
-  MakeCamera(scene);
-  GameObject& canvas = MakeCanvas(scene, "MenuCanvas", kScreenCanvasOrder);
-  Transform* root = &canvas.transform();
-  MakeBackdrop(scene, root);
-  MakeText(scene, root, "Title", {0, 300, 1080, 160}, "Ball Sort", 120, true, p::kInk);
-  MakeText(scene, root, "Subtitle", {0, 460, 1080, 70}, "One colour to a tube", 44, false,
-           p::kInkSoft);
-  MakeTubeArt(scene, root, 620);
+namespace {
 
-  auto& menu_panel = scene.Create("MenuPanel").AddComponent<MainMenuu::MenuPanel>();
-  engine::Button& play = MakeButtonFromBottom(scene, root, "PlayButton", {240, 560, 600, 180},
-                                              p::kTeal, "Play", 72, p::kPaper);
-  Bind(play, menu_panel, &MainMenuu::MenuPanel::OnClickPlay, "MenuPanel.OnClickPlay");
+// The game's sound switch: a plate with the switch's picture on it.
+void BuildSoundSwitch(engine::Scene& scene, Transform* root) {
+  engine::Image& plate = MakeArt(scene, root, "SoundPlate", At::BottomLeft({880, 400}, {150, 150}),
+                                 RoundedSprite(), p::kPaper);
+  engine::Image& sound = ui::MakeImage(scene, &plate.transform(), "SoundButton",
+                                       At::TopLeft({20, -20}, {110, 110}), {});
+  ui::AddButton(sound.gameObject(), &sound);
+  auto& switcher = sound.gameObject().AddComponent<Game::SoundButton>();
+  engine::SpriteRecipe on = ui::Recipe(engine::SpriteRecipe::Shape::Circle, 96, 96, p::kTeal);
+  on.highlight = true;
+  engine::SpriteRecipe off = on;
+  off.fill = p::kGrey;
+  off.highlight = false;
+  off.shape = engine::SpriteRecipe::Shape::Ring;
+  off.inner_ratio = 0.7f;
+  switcher._soundEnableAndDisableSprites = {engine::Sprite::Make("ballsort-sound-on", on),
+                                            engine::Sprite::Make("ballsort-sound-off", off)};
+  MakeText(scene, &sound.transform(), "Note", At::TopLeft({0, 0}, {110, 110}), "\u266A", 64, true,
+           p::kInk);
+}
 
-  // The game's sound switch: a plate with the switch's picture on it.
-  GameObject& plate =
-      MakeImage(scene, root, "SoundPlate", {0, 0, 150, 150}, RoundedSprite(), p::kPaper);
-  PlaceFromBottom(plate, {880, 400, 150, 150});
-  plate.GetComponent<engine::Image>()->raycastTarget = false;
-  GameObject& sound = MakeImage(scene, &plate.transform(), "SoundButton", {20, 20, 110, 110},
-                                nullptr, Color::White());
-  auto& sound_button = sound.AddComponent<engine::Button>();
-  sound_button.SetTargetGraphic(sound.GetComponent<engine::Image>());
-  auto& switcher = sound.AddComponent<Game::SoundButton>();
-  {
-    engine::SpriteRecipe on;
-    on.shape = engine::SpriteRecipe::Shape::Circle;
-    on.width = on.height = 96;
-    on.fill = p::kTeal;
-    on.highlight = true;
-    engine::SpriteRecipe off = on;
-    off.fill = p::kGrey;
-    off.highlight = false;
-    off.shape = engine::SpriteRecipe::Shape::Ring;
-    off.inner_ratio = 0.7f;
-    switcher._soundEnableAndDisableSprites = {engine::Sprite::Make("ballsort-sound-on", on),
-                                              engine::Sprite::Make("ballsort-sound-off", off)};
-  }
-  MakeText(scene, &sound.transform(), "Note", {0, 0, 110, 110}, "\u266A", 64, true, p::kInk);
-
-  // The mode panel.
-  GameObject& panels = MakeCanvas(scene, "MenuPanels", kPanelCanvasOrder);
+// The mode panel: a button per mode and a way back.
+MainMenuu::GameModePanel& BuildModePanel(engine::Scene& scene) {
+  GameObject& panels = ui::MakeCanvas(scene, "MenuPanels", kPanelCanvasOrder);
   GameObject& mode_go = scene.CreateUI("GameModePanel", &panels.transform());
-  GameObject& card = MakeModalCard(scene, mode_go, 860, 1040);
+  Transform* card = MakeModalCard(scene, mode_go, 860, 1040).content();
   auto& mode_panel = mode_go.AddComponent<MainMenuu::GameModePanel>();
-  MakeText(scene, &card.transform(), "Title", {40, 50, 780, 100}, "Choose a mode", 60, true,
+  MakeText(scene, card, "Title", At::TopLeft({40, -50}, {780, 100}), "Choose a mode", 60, true,
            p::kInk);
   const char* names[3] = {"Easy", "Normal", "Hard"};
   const Color fills[3] = {p::kTeal, p::kBlue, p::kPurple};
-  for (int mode = 0; mode < 3; ++mode) {
-    engine::Button& b =
-        MakeButton(scene, &card.transform(), std::string(names[mode]) + "Button",
-                   {130, 200 + mode * 210.f, 600, 160}, fills[mode], names[mode], 60, p::kPaper);
-    Ref<MainMenuu::GameModePanel> ref(mode_panel);
-    b.onClick.AddPersistentListener(
-        [ref, mode] {
-          if (ref) ref->OnClickButton(mode);
-        },
-        "GameModePanel.OnClickButton");
-  }
-  engine::Button& close = MakeButton(scene, &card.transform(), "ModeClose", {280, 860, 300, 120},
-                                     p::kGrey, "Back", 44, p::kPaper);
-  Bind(close, mode_panel, &MainMenuu::GameModePanel::Exit, "GameModePanel.Exit");
+  for (int mode = 0; mode < 3; ++mode)
+    MakeButton(scene, card, std::string(names[mode]) + "Button",
+               At::TopLeft({130, -(200 + mode * 210.f)}, {600, 160}), fills[mode], names[mode], 60,
+               p::kPaper)
+        .onClick.Bind(
+            mode_panel, [mode](MainMenuu::GameModePanel& panel) { panel.OnClickButton(mode); },
+            "GameModePanel.OnClickButton");
+  MakeButton(scene, card, "ModeClose", At::TopLeft({280, -860}, {300, 120}), p::kGrey, "Back", 44,
+             p::kPaper)
+      .onClick.Bind(mode_panel, &MainMenuu::GameModePanel::Exit, "GameModePanel.Exit");
   mode_panel.anim = &mode_go.AddComponent<engine::Animator>(PanelController());
   mode_go.SetActive(false);
+  return mode_panel;
+}
 
-  auto& ui = scene.Create("UIManager").AddComponent<MainMenuu::UIManager>();
-  ui._gameModePanel = &mode_panel;
+}  // namespace
+
+void BuildBallSortMenu(engine::Scene& scene) {
+  MakeCamera(scene);
+  GameObject& canvas = ui::MakeCanvas(scene, "MenuCanvas", kScreenCanvasOrder);
+  Transform* root = &canvas.transform();
+  MakeBackdrop(scene, root);
+  MakeText(scene, root, "Title", At::TopLeft({0, -300}, {1080, 160}), "Ball Sort", 120, true,
+           p::kInk);
+  MakeText(scene, root, "Subtitle", At::TopLeft({0, -460}, {1080, 70}), "One colour to a tube", 44,
+           false, p::kInkSoft);
+  MakeTubeArt(scene, root, 620);
+
+  auto& menu_panel = scene.Create("MenuPanel").AddComponent<MainMenuu::MenuPanel>();
+  MakeButton(scene, root, "PlayButton", At::BottomLeft({240, 560}, {600, 180}), p::kTeal, "Play",
+             72, p::kPaper)
+      .onClick.Bind(menu_panel, &MainMenuu::MenuPanel::OnClickPlay, "MenuPanel.OnClickPlay");
+  BuildSoundSwitch(scene, root);
+
+  auto& mode_panel = BuildModePanel(scene);
+  auto& menu = scene.Create("UIManager").AddComponent<MainMenuu::UIManager>();
+  menu._gameModePanel = &mode_panel;
 
   // Back in the menu from a level, the game bar comes back too.
   scene.Create("OverlayKeeper").AddComponent<shell::LoadsceneAdditive>();
@@ -404,6 +390,93 @@ void BuildBallSortMenu(engine::Scene& scene) {
 }
 
 // ---- play scene ----------------------------------------------------------------
+
+namespace {
+
+// The bar: the level number under the game bar overlay, the buttons at the
+// bottom edge.
+void BuildPlayBar(engine::Scene& scene) {
+  GameObject& canvas = ui::MakeCanvas(scene, "GameCanvas", kScreenCanvasOrder);
+  GameObject& bar_go = ui::MakePanel(scene, &canvas.transform(), "GamePlayPanel");
+  auto& bar = bar_go.AddComponent<Game::GamePlayPanel>();
+  engine::Image& plate =
+      MakeArt(scene, &bar_go.transform(), "LevelPlate", At::TopLeft({340, -170}, {400, 104}),
+              RoundedSprite(), Color{1, 1, 1, 0.8f});
+  bar._lvlTxt = &MakeText(scene, &plate.transform(), "LevelText", At::TopLeft({0, 0}, {400, 104}),
+                          "Level", 56, true, p::kInk);
+  struct BarButton {
+    const char* name;
+    const char* label;
+    Color fill;
+    void (Game::GamePlayPanel::*handler)();
+  };
+  const BarButton buttons[4] = {
+      {"MenuButton", "Menu", p::kGrey, &Game::GamePlayPanel::OnClickMenu},
+      {"RestartButton", "Restart", p::kBlue, &Game::GamePlayPanel::OnClickRestart},
+      {"UndoButton", "Undo", p::kTeal, &Game::GamePlayPanel::OnClickUndo},
+      {"SkipButton", "Skip", p::kSun, &Game::GamePlayPanel::OnClickSkip},
+  };
+  for (int i = 0; i < 4; ++i) {
+    engine::Button& b =
+        MakeButton(scene, &bar_go.transform(), buttons[i].name,
+                   At::BottomLeft({40 + i * 255.f, 50}, {235, 150}), buttons[i].fill,
+                   buttons[i].label, 46, i == 3 ? p::kInk : p::kPaper);
+    b.onClick.Bind(bar, buttons[i].handler, buttons[i].name);
+    if (i == 2) bar._undoBtn = &b;
+  }
+  // The skip button is paid for by a rewarded ad: a small "AD" tag says so.
+  if (Transform* skip = bar_go.transform().Find("SkipButton")) {
+    engine::Image& tag =
+        MakeArt(scene, skip, "AdTag", At::TopLeft({165, 14}, {84, 50}), RoundedSprite(), p::kCoral);
+    MakeText(scene, &tag.transform(), "AdText", At::TopLeft({0, 0}, {84, 50}), "AD", 30, true,
+             p::kPaper);
+  }
+}
+
+Game::TutorialPanel& BuildTutorialPanel(engine::Scene& scene, Transform* panels) {
+  GameObject& tutorial_go = scene.CreateUI("TutorialPanel", panels);
+  Transform* card = MakeModalCard(scene, tutorial_go, 900, 940).content();
+  MakeText(scene, card, "Title", At::TopLeft({40, -50}, {820, 90}), "How to play", 60, true,
+           p::kInk);
+  MakeText(scene, card, "Text", At::TopLeft({60, -170}, {780, 520}),
+           "Tap a tube to lift its top ball.\nTap another tube to drop it there.\n\n"
+           "A ball goes onto an empty tube or onto a ball of its own colour.\n\n"
+           "Sort every colour into a tube of its own.",
+           40, false, p::kInkSoft);
+  auto& tutorial = tutorial_go.AddComponent<Game::TutorialPanel>();
+  MakeButton(scene, card, "TutorialOk", At::TopLeft({250, -760}, {400, 130}), p::kTeal, "Let's go",
+             50, p::kPaper)
+      .onClick.Bind(tutorial, &Game::TutorialPanel::Exit, "TutorialPanel.Exit");
+  tutorial.anim = &tutorial_go.AddComponent<engine::Animator>(PanelController());
+  tutorial_go.SetActive(false);
+  return tutorial;
+}
+
+Game::LevelCompletePanel& BuildLevelCompletePanel(engine::Scene& scene, Transform* panels) {
+  GameObject& complete_go = scene.CreateUI("LevelCompletePanel", panels);
+  Transform* card = MakeModalCard(scene, complete_go, 860, 760).content();
+  MakeText(scene, card, "Title", At::TopLeft({40, -60}, {780, 110}), "Level complete!", 66, true,
+           p::kInk);
+  for (int i = 0; i < 5; ++i)
+    MakeArt(scene, card, "Ball" + std::to_string(i),
+            At::TopLeft({155 + i * 115.f, -210}, {100, 100}),
+            BallSprites()[static_cast<size_t>((i * 5) % kGroupCount)], Color::White());
+  auto& complete = complete_go.AddComponent<Game::LevelCompletePanel>();
+  complete._toastTxt =
+      &MakeText(scene, card, "Toast", At::TopLeft({40, -350}, {780, 100}), "", 50, true, p::kTeal);
+  complete._toastTxt->gameObject().SetActive(false);
+  complete._toasts = {"Great!",   "Well sorted!",   "Brilliant!",
+                      "Awesome!", "Neat and tidy!", "Superb!"};
+  MakeButton(scene, card, "ContinueButton", At::TopLeft({180, -540}, {500, 150}), p::kTeal,
+             "Continue", 56, p::kPaper)
+      .onClick.Bind(complete, &Game::LevelCompletePanel::OnClickContinue,
+                    "LevelCompletePanel.OnClickContinue");
+  complete.anim = &complete_go.AddComponent<engine::Animator>(PanelController(0.3f));
+  complete_go.SetActive(false);
+  return complete;
+}
+
+}  // namespace
 
 void BuildBallSortMain(engine::Scene& scene) {
   // First, so that a play scene opened straight away finds its level store.
@@ -427,89 +500,16 @@ void BuildBallSortMain(engine::Scene& scene) {
   board._winClip = engine::AudioClips::Get(kWinClip);
   board._tutorialMap = TutorialMap();
 
-  // The bar: the level number under the game bar overlay, the buttons at
-  // the bottom edge.
-  GameObject& canvas = MakeCanvas(scene, "GameCanvas", kScreenCanvasOrder);
-  GameObject& bar_go = scene.CreateUI("GamePlayPanel", &canvas.transform());
-  bar_go.rectTransform()->Stretch();
-  auto& bar = bar_go.AddComponent<Game::GamePlayPanel>();
-  GameObject& plate = MakeImage(scene, &bar_go.transform(), "LevelPlate", {340, 170, 400, 104},
-                                RoundedSprite(), Color{1, 1, 1, 0.8f});
-  plate.GetComponent<engine::Image>()->raycastTarget = false;
-  bar._lvlTxt = &MakeText(scene, &plate.transform(), "LevelText", {0, 0, 400, 104}, "Level", 56,
-                          true, p::kInk);
-  struct BarButton {
-    const char* name;
-    const char* label;
-    Color fill;
-    void (Game::GamePlayPanel::*handler)();
-  };
-  const BarButton buttons[4] = {
-      {"MenuButton", "Menu", p::kGrey, &Game::GamePlayPanel::OnClickMenu},
-      {"RestartButton", "Restart", p::kBlue, &Game::GamePlayPanel::OnClickRestart},
-      {"UndoButton", "Undo", p::kTeal, &Game::GamePlayPanel::OnClickUndo},
-      {"SkipButton", "Skip", p::kSun, &Game::GamePlayPanel::OnClickSkip},
-  };
-  for (int i = 0; i < 4; ++i) {
-    engine::Button& b = MakeButtonFromBottom(scene, &bar_go.transform(), buttons[i].name,
-                                             {40 + i * 255.f, 50, 235, 150}, buttons[i].fill,
-                                             buttons[i].label, 46, i == 3 ? p::kInk : p::kPaper);
-    Bind(b, bar, buttons[i].handler, buttons[i].name);
-    if (i == 2) bar._undoBtn = &b;
-  }
-  // The skip button is paid for by a rewarded ad: a small "AD" tag says so.
-  if (Transform* skip = bar_go.transform().Find("SkipButton")) {
-    GameObject& tag =
-        MakeImage(scene, skip, "AdTag", {165, -14, 84, 50}, RoundedSprite(), p::kCoral);
-    tag.GetComponent<engine::Image>()->raycastTarget = false;
-    MakeText(scene, &tag.transform(), "AdText", {0, 0, 84, 50}, "AD", 30, true, p::kPaper);
-  }
-
+  BuildPlayBar(scene);
   // Panels over the board.
-  GameObject& panels = MakeCanvas(scene, "GamePanels", kPanelCanvasOrder);
+  GameObject& panels = ui::MakeCanvas(scene, "GamePanels", kPanelCanvasOrder);
+  Game::TutorialPanel& tutorial = BuildTutorialPanel(scene, &panels.transform());
+  Game::LevelCompletePanel& complete = BuildLevelCompletePanel(scene, &panels.transform());
 
-  GameObject& tutorial_go = scene.CreateUI("TutorialPanel", &panels.transform());
-  GameObject& tcard = MakeModalCard(scene, tutorial_go, 900, 940);
-  MakeText(scene, &tcard.transform(), "Title", {40, 50, 820, 90}, "How to play", 60, true, p::kInk);
-  MakeText(scene, &tcard.transform(), "Text", {60, 170, 780, 520},
-           "Tap a tube to lift its top ball.\nTap another tube to drop it there.\n\n"
-           "A ball goes onto an empty tube or onto a ball of its own colour.\n\n"
-           "Sort every colour into a tube of its own.",
-           40, false, p::kInkSoft);
-  auto& tutorial = tutorial_go.AddComponent<Game::TutorialPanel>();
-  engine::Button& got_it = MakeButton(scene, &tcard.transform(), "TutorialOk", {250, 760, 400, 130},
-                                      p::kTeal, "Let's go", 50, p::kPaper);
-  Bind(got_it, tutorial, &Game::TutorialPanel::Exit, "TutorialPanel.Exit");
-  tutorial.anim = &tutorial_go.AddComponent<engine::Animator>(PanelController());
-  tutorial_go.SetActive(false);
-
-  GameObject& complete_go = scene.CreateUI("LevelCompletePanel", &panels.transform());
-  GameObject& ccard = MakeModalCard(scene, complete_go, 860, 760);
-  MakeText(scene, &ccard.transform(), "Title", {40, 60, 780, 110}, "Level complete!", 66, true,
-           p::kInk);
-  for (int i = 0; i < 5; ++i) {
-    GameObject& ball = MakeImage(
-        scene, &ccard.transform(), "Ball" + std::to_string(i), {155 + i * 115.f, 210, 100, 100},
-        BallSprites()[static_cast<size_t>((i * 5) % kGroupCount)], Color::White());
-    ball.GetComponent<engine::Image>()->raycastTarget = false;
-  }
-  auto& complete = complete_go.AddComponent<Game::LevelCompletePanel>();
-  complete._toastTxt =
-      &MakeText(scene, &ccard.transform(), "Toast", {40, 350, 780, 100}, "", 50, true, p::kTeal);
-  complete._toastTxt->gameObject().SetActive(false);
-  complete._toasts = {"Great!",   "Well sorted!",   "Brilliant!",
-                      "Awesome!", "Neat and tidy!", "Superb!"};
-  engine::Button& next = MakeButton(scene, &ccard.transform(), "ContinueButton",
-                                    {180, 540, 500, 150}, p::kTeal, "Continue", 56, p::kPaper);
-  Bind(next, complete, &Game::LevelCompletePanel::OnClickContinue,
-       "LevelCompletePanel.OnClickContinue");
-  complete.anim = &complete_go.AddComponent<engine::Animator>(PanelController(0.3f));
-  complete_go.SetActive(false);
-
-  auto& ui = scene.Create("UIManager").AddComponent<Game::UIManager>();
-  ui._levelCompletePanel = &complete;
-  ui._tutorialPanel = &tutorial;
-  ui._winEffect = WinEffectTemplate();
+  auto& ui_manager = scene.Create("UIManager").AddComponent<Game::UIManager>();
+  ui_manager._levelCompletePanel = &complete;
+  ui_manager._tutorialPanel = &tutorial;
+  ui_manager._winEffect = WinEffectTemplate();
 }
 
 // ---- registration --------------------------------------------------------------
@@ -517,17 +517,17 @@ void BuildBallSortMain(engine::Scene& scene) {
 namespace {
 // The hub opens the game at its menu; the splash and the play scene are the
 // game's own and get no hub button.
-shell::EntryScene InnerScene(const char* name, engine::SceneRecipe recipe) {
-  shell::EntryScene scene;
+shell::room::Entry InnerScene(const char* name, engine::SceneRecipe recipe) {
+  shell::room::Entry scene;
   scene.name = name;
   scene.recipe = std::move(recipe);
   scene.listed = false;
   return scene;
 }
-const shell::EntryRegistration kSplashEntry{InnerScene(kSplashSceneName, BuildBallSortSplash)};
-const shell::EntryRegistration kMenuEntry{
+const shell::room::Registration kSplashEntry{InnerScene(kSplashSceneName, BuildBallSortSplash)};
+const shell::room::Registration kMenuEntry{
     {.name = kMenuSceneName, .recipe = BuildBallSortMenu, .label = "Ball Sort"}};
-const shell::EntryRegistration kPlayEntry{InnerScene(kPlaySceneName, BuildBallSortMain)};
+const shell::room::Registration kPlayEntry{InnerScene(kPlaySceneName, BuildBallSortMain)};
 }  // namespace
 
 }  // namespace ballsort::content

@@ -3,13 +3,13 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/anim/clip.h"
-#include "engine/anim/curve.h"
+#include "engine/ui/build.h"
 
 namespace colorsort::content {
 
 using engine::Color;
 using engine::SpriteRecipe;
+using engine::ui::Recipe;
 using Shape = SpriteRecipe::Shape;
 
 namespace {
@@ -30,17 +30,8 @@ std::shared_ptr<engine::Sprite> Make(const std::string& name, SpriteRecipe r,
   return s;
 }
 
-SpriteRecipe Recipe(Shape shape, int w, int h, Color fill) {
-  SpriteRecipe r;
-  r.shape = shape;
-  r.width = w;
-  r.height = h;
-  r.fill = fill;
-  return r;
-}
-
 // Light liquids carry a dark symbol, dark liquids a light one.
-bool IsLight(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.6f; }
+bool IsLight(Color c) { return engine::ui::Luma(c) > 0.6f; }
 
 }  // namespace
 
@@ -173,33 +164,15 @@ engine::SpritePtr ConfettiSprite() {
 }
 
 engine::AnimatorControllerPtr PanelController(const std::string& card, float seconds) {
-  auto show = std::make_shared<engine::AnimationClip>("show", seconds, false);
-  show->AddCurve(card, engine::AnimProperty::LocalScaleX,
-                 engine::AnimationCurve::EaseInOut(0, 0.8f, seconds, 1));
-  show->AddCurve(card, engine::AnimProperty::LocalScaleY,
-                 engine::AnimationCurve::EaseInOut(0, 0.8f, seconds, 1));
-  auto hide = std::make_shared<engine::AnimationClip>("hide", seconds, false);
-  hide->AddCurve(card, engine::AnimProperty::LocalScaleX,
-                 engine::AnimationCurve::EaseInOut(0, 1, seconds, 0.8f));
-  hide->AddCurve(card, engine::AnimProperty::LocalScaleY,
-                 engine::AnimationCurve::EaseInOut(0, 1, seconds, 0.8f));
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->AddLayer("Base").AddState("Idle").AddState("Show", show).AddState("Hide", hide);
-  c->layers[0].defaultState = "Idle";
-  return c;
+  return engine::ui::PanelController(
+      {.seconds = seconds, .scaleTarget = card, .scaleFrom = 0.8f, .scaleTo = 0.8f});
 }
 
 engine::AnimatorControllerPtr LoadingController(float seconds) {
-  auto show = std::make_shared<engine::AnimationClip>("show", seconds, false);
-  show->AddCurve("Cover", engine::AnimProperty::ColorA,
-                 engine::AnimationCurve::Linear(0, 0, seconds, 1));
-  auto hide = std::make_shared<engine::AnimationClip>("hide", seconds, false);
-  hide->AddCurve("Cover", engine::AnimProperty::ColorA,
-                 engine::AnimationCurve::Linear(0, 1, seconds, 0));
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->AddLayer("Base").AddState("Idle").AddState("Show", show).AddState("Hide", hide);
-  c->layers[0].defaultState = "Idle";
-  return c;
+  return engine::ui::PanelController({.seconds = seconds,
+                                      .ease = engine::ui::Ease::Linear,
+                                      .fade = engine::ui::PanelMotion::Fade::Color,
+                                      .fadeTarget = "Cover"});
 }
 
 engine::AudioClipPtr LiftClip() { return engine::AudioClips::Get("pop"); }

@@ -9,17 +9,15 @@
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/build.h"
 #include "games/sorting/colorsort/content/colorsort_look.h"
 #include "games/sorting/colorsort/game_manager_color_sort.h"
 #include "games/sorting/colorsort/game_ui_color_sort.h"
 #include "games/sorting/colorsort/holder_color_sort.h"
 #include "games/sorting/colorsort/level_manager_color_sort.h"
 #include "games/sorting/colorsort/menu_color_sort.h"
-#include "shell/content/look.h"
-#include "shell/hub/entry_scenes.h"
+#include "shell/room/look.h"
+#include "shell/room/room.h"
 
 namespace colorsort::content {
 
@@ -29,103 +27,68 @@ using engine::Scene;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-using shell::content::Box;
-namespace p = shell::content::palette;
+namespace p = shell::room::palette;
+namespace ui = engine::ui;
+using ui::At;
 using namespace GameColorSort;
 
 namespace {
 
 // ---- UI helpers --------------------------------------------------------------
-// Positions are reference-canvas pixels. `anchor` is both the anchor and the
-// pivot of the rect: (0, 1) top-left, (0.5, 0) bottom centre, and so on; `pos`
-// is the offset of the pivot from that anchor (y up).
-
-engine::RectTransform& Anchor(GameObject& go, Vector2 anchor, Vector2 pos, Vector2 size) {
-  engine::RectTransform& rt = *go.rectTransform();
-  rt.SetAnchors(anchor, anchor);
-  rt.SetPivot(anchor);
-  rt.SetAnchoredPosition(pos);
-  rt.SetSizeDelta(size);
-  return rt;
-}
 
 void PlayClick() {
   if (!AudioManagerColorSort::IsSoundEnable()) return;
   engine::AudioSource::PlayClipAtPoint(ClickClip(), {}, 0.5f);
 }
 
-// Binds a handler to an authored button, with the click sound first.
-void Bind(engine::Button& button, std::function<void()> handler, const char* method) {
-  button.onClick.AddPersistentListener(
-      [handler = std::move(handler)] {
-        PlayClick();
-        handler();
-      },
-      method);
-}
-
-engine::Button& MakeButtonAt(Scene& scene, Transform* parent, const std::string& name,
-                             Vector2 anchor, Vector2 pos, Vector2 size, Color fill,
-                             const std::string& label, int text_size,
+// The game's buttons: the app's rounded button, its shadow named after it;
+// every press plays the click first.
+engine::Button& MakeButtonAt(Scene& scene, Transform* parent, const std::string& name, const At& at,
+                             Color fill, const std::string& label, int text_size,
                              Color text_color = p::kPaper) {
-  GameObject& shadow = shell::content::MakeImage(scene, parent, name + "Shadow", {},
-                                                 shell::content::RoundedSprite(), p::kShadow);
-  shadow.GetComponent<engine::Image>()->raycastTarget = false;
-  Anchor(shadow, anchor, pos + Vector2{4, -10}, size);
-  GameObject& go =
-      shell::content::MakeImage(scene, parent, name, {}, shell::content::RoundedSprite(), fill);
-  Anchor(go, anchor, pos, size);
-  auto& button = go.AddComponent<engine::Button>();
-  button.SetTargetGraphic(go.GetComponent<engine::Image>());
-  shell::content::MakeText(scene, &go.transform(), "Label", {0, 0, size.x, size.y}, label,
-                           text_size, true, text_color);
+  ui::ButtonStyle look = shell::room::ButtonLook(fill, label, text_size, text_color);
+  look.shadow->name.clear();
+  engine::Button& button = ui::MakeButton(scene, parent, name, at, look);
+  button.onClick.AddPersistentListener(PlayClick, "click");
   return button;
 }
 
-engine::Text& TextAt(Scene& scene, Transform* parent, const std::string& name, Vector2 anchor,
-                     Vector2 pos, Vector2 size, const std::string& text, int text_size, bool bold,
-                     Color color) {
-  engine::Text& t = shell::content::MakeText(scene, parent, name, {}, text, text_size, bold, color);
-  Anchor(t.gameObject(), anchor, pos, size);
-  return t;
-}
-
-// A panel's show and hide animation on its own object.
-engine::Animator& Animate(GameObject& panel, engine::AnimatorControllerPtr controller) {
-  auto& anim = panel.AddComponent<engine::Animator>();
-  anim.SetController(std::move(controller));
-  return anim;
+engine::Text& TextAt(Scene& scene, Transform* parent, const std::string& name, const At& at,
+                     const std::string& text, int text_size, bool bold, Color color) {
+  return ui::MakeText(scene, parent, name, at,
+                      {.text = text, .size = text_size, .bold = bold, .color = color});
 }
 
 // A little picture of a tube in the interface: glass, layers bottom first.
 void UiTube(Scene& scene, Transform* parent, const std::string& name, Vector2 centre,
             const std::vector<int>& groups) {
   const float w = 140, h = 520;
-  GameObject& root = scene.CreateUI(name, parent);
-  Anchor(root, {0.5f, 0.5f}, centre, {w, h});
-  auto& back = root.AddComponent<engine::Image>();
-  back.sprite = GlassBackSprite();
-  back.raycastTarget = false;
+  engine::Image& back = ui::MakeImage(scene, parent, name, At::Centre(centre, {w, h}),
+                                      {.sprite = GlassBackSprite(), .raycast = false});
+  Transform* root = &back.transform();
   const float unit = (h - 80) / 4;
   for (size_t i = 0; i < groups.size(); ++i) {
     const bool bottom = i == 0;
-    GameObject& layer = shell::content::MakeImage(scene, &root.transform(), "Layer", {},
-                                                  bottom ? LiquidCapSprite() : LiquidBodySprite(),
-                                                  LiquidColors()[static_cast<size_t>(groups[i])]);
-    layer.GetComponent<engine::Image>()->raycastTarget = false;
-    layer.GetComponent<engine::Image>()->type = engine::ImageType::Simple;
-    Anchor(layer, {0.5f, 0}, {0, 12 + unit * static_cast<float>(i)}, {w - 22, unit + 1});
-    GameObject& symbol =
-        shell::content::MakeImage(scene, &layer.transform(), "Symbol", {},
-                                  LiquidSymbols()[static_cast<size_t>(groups[i])], Color::White());
-    symbol.GetComponent<engine::Image>()->raycastTarget = false;
-    symbol.GetComponent<engine::Image>()->preserveAspect = true;
-    Anchor(symbol, {0.5f, 0.5f}, {0, 0}, {52, 52});
+    const size_t group = static_cast<size_t>(groups[i]);
+    engine::Image& layer =
+        ui::MakeImage(scene, root, "Layer",
+                      At::Bottom({0, 12 + unit * static_cast<float>(i)}, {w - 22, unit + 1}),
+                      {.sprite = bottom ? LiquidCapSprite() : LiquidBodySprite(),
+                       .color = LiquidColors()[group],
+                       .raycast = false,
+                       .type = engine::ImageType::Simple});
+    ui::MakeImage(scene, &layer.transform(), "Symbol", At::Centre({0, 0}, {52, 52}),
+                  {.sprite = LiquidSymbols()[group], .raycast = false})
+        .preserveAspect = true;
   }
-  GameObject& front = shell::content::MakeImage(scene, &root.transform(), "Glass", {},
-                                                GlassFrontSprite(), Color::White());
-  front.rectTransform()->Stretch();
-  front.GetComponent<engine::Image>()->raycastTarget = false;
+  ui::MakeImage(scene, root, "Glass", At::Fill(), {.sprite = GlassFrontSprite(), .raycast = false});
+}
+
+// A modal window of the game: the app's card, grown in and shrunk out.
+ui::Modal MakeWindow(Scene& scene, Transform* root, const std::string& name, engine::Vector2 size,
+                     const std::string& title) {
+  GameObject& panel = scene.CreateUI(name, root);
+  return ui::MakeModal(scene, panel, shell::room::ModalLook(size, title));
 }
 
 // ---- the kept managers -------------------------------------------------------
@@ -142,87 +105,59 @@ void BuildSharedPanels(Scene& scene) {
 
   // Pause panel.
   {
-    GameObject& panel = scene.CreateUI("PausePanel", root);
-    GameObject& card = shell::content::MakeModal(scene, panel, 820, 760, "Paused");
-    Transform* c = &card.transform();
-    auto& pause = panel.AddComponent<PausePanelColorSort>();
-    pause.anim = &Animate(panel, PanelController("Card"));
-    engine::Ref<PausePanelColorSort> ref(pause);
-    engine::Button& resume = MakeButtonAt(scene, c, "ResumeButton", {0.5f, 1}, {0, -180},
-                                          {600, 140}, p::kGreen, "Resume", 48);
-    Bind(
-        resume,
-        [ref] {
-          if (ref) ref->OnClickCloseButton();
-        },
-        "PausePanelColorSort.OnClickCloseButton");
-    engine::Button& menu = MakeButtonAt(scene, c, "PauseMenuButton", {0.5f, 1}, {0, -360},
-                                        {600, 140}, p::kCoral, "Main Menu", 48);
-    Bind(
-        menu,
-        [ref] {
-          if (ref) ref->OnClickMenuButton();
-        },
-        "PausePanelColorSort.OnClickMenuButton");
+    ui::Modal m = MakeWindow(scene, root, "PausePanel", {820, 760}, "Paused");
+    Transform* c = m.content();
+    auto& pause = m.panel->AddComponent<PausePanelColorSort>();
+    pause.anim = &m.panel->AddComponent<engine::Animator>(PanelController("Card"));
+    MakeButtonAt(scene, c, "ResumeButton", At::Top({0, -180}, {600, 140}), p::kGreen, "Resume", 48)
+        .onClick.Bind(pause, &PausePanelColorSort::OnClickCloseButton,
+                      "PausePanelColorSort.OnClickCloseButton");
+    MakeButtonAt(scene, c, "PauseMenuButton", At::Top({0, -360}, {600, 140}), p::kCoral,
+                 "Main Menu", 48)
+        .onClick.Bind(pause, &PausePanelColorSort::OnClickMenuButton,
+                      "PausePanelColorSort.OnClickMenuButton");
 
     // The game's own sound switch.
-    GameObject& sound = shell::content::MakeImage(scene, c, "SoundButton", {},
-                                                  shell::content::RoundedSprite(), Color::White());
-    Anchor(sound, {0.5f, 1}, {0, -560}, {140, 140});
-    auto& sound_button = sound.AddComponent<engine::Button>();
-    sound_button.SetTargetGraphic(sound.GetComponent<engine::Image>());
-    auto& switcher = sound.AddComponent<SoundButtonColorSort>();
-    auto on = [] {
-      engine::SpriteRecipe r;
-      r.shape = engine::SpriteRecipe::Shape::RoundedRect;
-      r.width = r.height = 128;
-      r.corner_radius = 40;
-      r.fill = p::kBlue;
-      r.highlight = true;
-      return engine::Sprite::Make("colorsort-sound-on", r);
-    }();
-    auto off = [] {
-      engine::SpriteRecipe r;
-      r.shape = engine::SpriteRecipe::Shape::RoundedRect;
-      r.width = r.height = 128;
-      r.corner_radius = 40;
-      r.fill = p::kGrey;
-      return engine::Sprite::Make("colorsort-sound-off", r);
-    }();
-    switcher._soundEnableAndDisableSprites = {on, off};
-    shell::content::MakeText(scene, &sound.transform(), "Glyph", {0, 0, 140, 140}, "\xE2\x99\xAA",
-                             64, true, p::kPaper);
-    panel.SetActive(false);
+    engine::Image& sound = ui::MakeImage(scene, c, "SoundButton", At::Top({0, -560}, {140, 140}),
+                                         {.sprite = shell::room::RoundedSprite()});
+    ui::AddButton(sound.gameObject(), &sound);
+    auto& switcher = sound.gameObject().AddComponent<SoundButtonColorSort>();
+    engine::SpriteRecipe on =
+        ui::Recipe(engine::SpriteRecipe::Shape::RoundedRect, 128, 128, p::kBlue);
+    on.corner_radius = 40;
+    on.highlight = true;
+    engine::SpriteRecipe off = on;
+    off.fill = p::kGrey;
+    off.highlight = false;
+    switcher._soundEnableAndDisableSprites = {engine::Sprite::Make("colorsort-sound-on", on),
+                                              engine::Sprite::Make("colorsort-sound-off", off)};
+    ui::MakeText(scene, &sound.transform(), "Glyph", At::TopLeft({0, 0}, {140, 140}),
+                 shell::room::LabelLook("\xE2\x99\xAA", 64));
+    m.panel->SetActive(false);
     holder._pausePanel = &pause;
   }
 
   // Pop-up: a title, a message and one centred button.
   {
-    GameObject& panel = scene.CreateUI("PopUpPanel", root);
-    GameObject& card = shell::content::MakeModal(scene, panel, 860, 620, "");
-    Transform* c = &card.transform();
-    auto& popup = panel.AddComponent<PopUpPanelColorSort>();
-    popup.anim = &Animate(panel, PanelController("Card"));
-    if (Transform* title = c->Find("Title")) popup._titleTxt = title->GetComponent<engine::Text>();
+    ui::Modal m = MakeWindow(scene, root, "PopUpPanel", {860, 620}, "");
+    Transform* c = m.content();
+    auto& popup = m.panel->AddComponent<PopUpPanelColorSort>();
+    popup.anim = &m.panel->AddComponent<engine::Animator>(PanelController("Card"));
+    popup._titleTxt = m.title;
     popup._messageTxt =
-        &TextAt(scene, c, "Message", {0.5f, 1}, {0, -170}, {740, 220}, "", 40, false, p::kInk);
-    engine::Button& ok =
-        MakeButtonAt(scene, c, "PopUpButton", {0.5f, 0}, {0, 60}, {420, 140}, p::kGreen, "Ok", 48);
-    ok.onClick.AddPersistentListener(PlayClick, "click");
-    popup._buttons = {&ok};
-    panel.SetActive(false);
+        &TextAt(scene, c, "Message", At::Top({0, -170}, {740, 220}), "", 40, false, p::kInk);
+    popup._buttons = {&MakeButtonAt(scene, c, "PopUpButton", At::Bottom({0, 60}, {420, 140}),
+                                    p::kGreen, "Ok", 48)};
+    m.panel->SetActive(false);
     holder._popUpPanel = &popup;
   }
 
   // Loading cover, over everything.
   {
-    GameObject& panel = scene.CreateUI("LoadingPanel", root);
-    panel.rectTransform()->Stretch();
-    GameObject& cover = shell::content::MakeFill(scene, &panel.transform(), "Cover", nullptr,
-                                                 kBackTop.WithAlpha(0));
-    (void)cover;
+    GameObject& panel = ui::MakePanel(scene, root, "LoadingPanel");
+    ui::MakeImage(scene, &panel.transform(), "Cover", At::Fill(), {.color = kBackTop.WithAlpha(0)});
     auto& loading = panel.AddComponent<LoadingPanelColorSort>();
-    loading.anim = &Animate(panel, LoadingController());
+    loading.anim = &panel.AddComponent<engine::Animator>(LoadingController());
     panel.SetActive(false);
     holder._loadingPanel = &loading;
   }
@@ -330,76 +265,63 @@ GameObject& BuildWinEffect(Scene& scene, Transform* parent) {
 // ---- scene parts -------------------------------------------------------------
 
 void BuildMenu(Scene& scene) {
-  GameObject& canvas = shell::content::MakeCanvas(scene, "MenuCanvas", 0);
+  GameObject& canvas = ui::MakeCanvas(scene, "MenuCanvas", 0);
   Transform* root = &canvas.transform();
-  GameObject& back = shell::content::MakeFill(scene, root, "Background",
-                                              shell::content::GradientSprite(kBackTop, kBackBottom),
-                                              Color::White());
-  back.GetComponent<engine::Image>()->raycastTarget = false;
+  ui::MakeImage(scene, root, "Background", At::Fill(),
+                {.sprite = shell::room::GradientSprite(kBackTop, kBackBottom), .raycast = false});
 
-  TextAt(scene, root, "Title", {0.5f, 1}, {0, -230}, {1000, 150}, "Color Sort", 110, true,
-         p::kPaper);
-  TextAt(scene, root, "Subtitle", {0.5f, 1}, {0, -370}, {1000, 70},
+  TextAt(scene, root, "Title", At::Top({0, -230}, {1000, 150}), "Color Sort", 110, true, p::kPaper);
+  TextAt(scene, root, "Subtitle", At::Top({0, -370}, {1000, 70}),
          "Pour until every tube holds one colour", 38, false, {0.86f, 0.90f, 1, 1});
   UiTube(scene, root, "TubeA", {-300, 60}, {0, 1, 0, 2});
   UiTube(scene, root, "TubeB", {-100, 60}, {2, 2, 1});
   UiTube(scene, root, "TubeC", {100, 60}, {1, 0});
   UiTube(scene, root, "TubeD", {300, 60}, {});
 
-  GameObject& menu_go = scene.CreateUI("MenuPanel", root);
-  menu_go.rectTransform()->Stretch();
+  GameObject& menu_go = ui::MakePanel(scene, root, "MenuPanel");
   auto& menu_panel = menu_go.AddComponent<MainMenuColorSort::MenuPanelColorSort>();
-  engine::Ref<MainMenuColorSort::MenuPanelColorSort> menu_ref(menu_panel);
-  engine::Button& play = MakeButtonAt(scene, &menu_go.transform(), "PlayButton", {0.5f, 0},
-                                      {0, 300}, {560, 180}, p::kGreen, "Play", 72);
-  Bind(
-      play,
-      [menu_ref] {
-        if (menu_ref) menu_ref->OnClickPlay();
-      },
-      "MenuPanelColorSort.OnClickPlay");
+  MakeButtonAt(scene, &menu_go.transform(), "PlayButton", At::Bottom({0, 300}, {560, 180}),
+               p::kGreen, "Play", 72)
+      .onClick.Bind(menu_panel, &MainMenuColorSort::MenuPanelColorSort::OnClickPlay,
+                    "MenuPanelColorSort.OnClickPlay");
 
   // Mode panel.
-  GameObject& panel = scene.CreateUI("GameModePanel", root);
-  GameObject& card = shell::content::MakeModal(scene, panel, 860, 1160, "Choose a mode");
-  Transform* c = &card.transform();
-  auto& modes = panel.AddComponent<MainMenuColorSort::GameModePanelColorSort>();
-  modes.anim = &Animate(panel, PanelController("Card"));
-  engine::Ref<MainMenuColorSort::GameModePanelColorSort> modes_ref(modes);
+  ui::Modal m = MakeWindow(scene, root, "GameModePanel", {860, 1160}, "Choose a mode");
+  Transform* c = m.content();
+  auto& modes = m.panel->AddComponent<MainMenuColorSort::GameModePanelColorSort>();
+  modes.anim = &m.panel->AddComponent<engine::Animator>(PanelController("Card"));
   const char* names[] = {"Easy", "Normal", "Hard", "Expert"};
   const Color fills[] = {p::kGreen, p::kBlue, p::kOrange, p::kPurple};
   for (int mode = 0; mode < 4; ++mode) {
-    engine::Button& b =
-        MakeButtonAt(scene, c, std::string(names[mode]) + "Button", {0.5f, 1},
-                     {0, -170 - 220.f * static_cast<float>(mode)}, {720, 180}, fills[mode], "", 56);
-    if (Transform* label = b.transform().Find("Label")) {
-      auto* t = label->GetComponent<engine::Text>();
+    engine::Button& b = MakeButtonAt(
+        scene, c, std::string(names[mode]) + "Button",
+        At::Top({0, -170 - 220.f * static_cast<float>(mode)}, {720, 180}), fills[mode], "", 56);
+    if (engine::Text* t = ui::ButtonLabel(b)) {
       t->text = names[mode];
-      Anchor(label->gameObject(), {0, 0.5f}, {50, 10}, {400, 100});
+      ui::Place(t->gameObject(), At::Left({50, 10}, {400, 100}));
       t->alignment = engine::TextAnchor::MiddleLeft;
     }
-    modes._modeLevelTxt[mode] = &TextAt(scene, &b.transform(), "LevelLine", {1, 0.5f}, {-40, 0},
-                                        {300, 80}, "Level 1", 40, false, p::kPaper);
+    modes._modeLevelTxt[mode] =
+        &TextAt(scene, &b.transform(), "LevelLine", At::Right({-40, 0}, {300, 80}), "Level 1", 40,
+                false, p::kPaper);
     modes._modeLevelTxt[mode]->alignment = engine::TextAnchor::MiddleRight;
-    Bind(
-        b,
-        [modes_ref, mode] {
-          if (modes_ref) modes_ref->OnClickButton(mode);
-        },
+    b.onClick.Bind(
+        modes,
+        [mode](MainMenuColorSort::GameModePanelColorSort& panel) { panel.OnClickButton(mode); },
         "GameModePanelColorSort.OnClickButton");
   }
-  engine::Button& close = MakeButtonAt(scene, c, "CloseModeButton", {1, 1}, {-30, -30}, {110, 110},
-                                       p::kCoral, "\xE2\x9C\x95", 52);
-  Bind(
-      close,
-      [modes_ref] {
-        if (modes_ref && modes_ref->Showing()) modes_ref->Hide(true);
-      },
-      "GameModePanelColorSort.Exit");
-  panel.SetActive(false);
+  MakeButtonAt(scene, c, "CloseModeButton", At::TopRight({-30, -30}, {110, 110}), p::kCoral,
+               "\xE2\x9C\x95", 52)
+      .onClick.Bind(
+          modes,
+          [](MainMenuColorSort::GameModePanelColorSort& panel) {
+            if (panel.Showing()) panel.Hide(true);
+          },
+          "GameModePanelColorSort.Exit");
+  m.panel->SetActive(false);
 
-  auto& ui = canvas.AddComponent<MainMenuColorSort::UIManagerColorSort>();
-  ui._gameModePanel = &modes;
+  auto& menu = canvas.AddComponent<MainMenuColorSort::UIManagerColorSort>();
+  menu._gameModePanel = &modes;
 }
 
 void BuildBoard(Scene& scene) {
@@ -428,22 +350,20 @@ void BuildBoard(Scene& scene) {
 }
 
 void BuildGameInterface(Scene& scene) {
-  GameObject& canvas = shell::content::MakeCanvas(scene, "GameCanvas", 10);
+  GameObject& canvas = ui::MakeCanvas(scene, "GameCanvas", 10);
   Transform* root = &canvas.transform();
 
   // The bar: the level on top (below the game bar's 8%), buttons at the bottom.
-  GameObject& bar_go = scene.CreateUI("GamePlayPanel", root);
-  bar_go.rectTransform()->Stretch();
+  GameObject& bar_go = ui::MakePanel(scene, root, "GamePlayPanel");
   auto& bar = bar_go.AddComponent<GamePlayPanelColorSort>();
   Transform* b = &bar_go.transform();
-  bar._lvlTxt = &TextAt(scene, b, "LevelText", {0.5f, 1}, {0, -170}, {800, 110}, " LEVEL 1", 68,
-                        true, p::kPaper);
+  bar._lvlTxt = &TextAt(scene, b, "LevelText", At::Top({0, -170}, {800, 110}), " LEVEL 1", 68, true,
+                        p::kPaper);
   engine::Text& tutorial =
-      TextAt(scene, b, "TutorialText", {0.5f, 1}, {0, -285}, {1000, 70},
+      TextAt(scene, b, "TutorialText", At::Top({0, -285}, {1000, 70}),
              "Tap a tube, then tap another to pour", 38, false, {0.90f, 0.93f, 1, 1});
   bar.txtTutorial = &tutorial.gameObject();
 
-  engine::Ref<GamePlayPanelColorSort> ref(bar);
   struct Control {
     const char* name;
     const char* label;
@@ -463,62 +383,45 @@ void BuildGameInterface(Scene& scene) {
   };
   for (int i = 0; i < 4; ++i) {
     const Control& k = controls[i];
-    engine::Button& button =
-        MakeButtonAt(scene, b, k.name, {0, 0}, {40 + 258.f * static_cast<float>(i), 70}, {226, 150},
-                     k.fill, k.label, 42);
-    auto handler = k.handler;
-    Bind(
-        button,
-        [ref, handler] {
-          if (ref) (ref.get()->*handler)();
-        },
-        k.method);
+    MakeButtonAt(scene, b, k.name,
+                 At::BottomLeft({40 + 258.f * static_cast<float>(i), 70}, {226, 150}), k.fill,
+                 k.label, 42)
+        .onClick.Bind(bar, k.handler, k.method);
   }
   // The skip button plays an ad: a small tag says so.
   if (Transform* skip = b->Find("SkipButton")) {
-    GameObject& tag = shell::content::MakeImage(scene, skip, "AdTag", {},
-                                                shell::content::RoundedSprite(), p::kSun);
-    tag.GetComponent<engine::Image>()->raycastTarget = false;
-    Anchor(tag, {1, 1}, {14, 18}, {76, 44});
-    shell::content::MakeText(scene, &tag.transform(), "AdText", {0, 0, 76, 44}, "AD", 28, true,
-                             p::kInk);
+    engine::Image& tag =
+        ui::MakeImage(scene, skip, "AdTag", At::TopRight({14, 18}, {76, 44}),
+                      {.sprite = shell::room::RoundedSprite(), .color = p::kSun, .raycast = false});
+    ui::MakeText(scene, &tag.transform(), "AdText", At::TopLeft({0, 0}, {76, 44}),
+                 shell::room::LabelLook("AD", 28, p::kInk));
   }
 
   // Level complete.
-  GameObject& panel = scene.CreateUI("LevelCompletePanel", root);
-  GameObject& card = shell::content::MakeModal(scene, panel, 860, 820, "Level Complete!");
-  Transform* c = &card.transform();
-  auto& complete = panel.AddComponent<LevelCompletePanelColorSort>();
-  complete.anim = &Animate(panel, PanelController("Card"));
-  complete._levelTxt = &TextAt(scene, c, "LevelNumber", {0.5f, 1}, {0, -150}, {700, 110},
-                               " Level 1", 72, true, p::kNavy);
+  ui::Modal m = MakeWindow(scene, root, "LevelCompletePanel", {860, 820}, "Level Complete!");
+  Transform* c = m.content();
+  auto& complete = m.panel->AddComponent<LevelCompletePanelColorSort>();
+  complete.anim = &m.panel->AddComponent<engine::Animator>(PanelController("Card"));
+  complete._levelTxt = &TextAt(scene, c, "LevelNumber", At::Top({0, -150}, {700, 110}), " Level 1",
+                               72, true, p::kNavy);
   complete._toastTxt =
-      &TextAt(scene, c, "Toast", {0.5f, 1}, {0, -280}, {700, 90}, "", 48, true, p::kCoral);
+      &TextAt(scene, c, "Toast", At::Top({0, -280}, {700, 90}), "", 48, true, p::kCoral);
   complete._toastTxt->gameObject().SetActive(false);
   complete._toasts = {"Great!",        "Well done!", "Brilliant!",
                       "Perfect pour!", "Amazing!",   "Nicely sorted!"};
-  engine::Ref<LevelCompletePanelColorSort> complete_ref(complete);
-  engine::Button& next = MakeButtonAt(scene, c, "ContinueButton", {0.5f, 0}, {0, 230}, {600, 150},
-                                      p::kGreen, "Continue", 52);
-  Bind(
-      next,
-      [complete_ref] {
-        if (complete_ref) complete_ref->OnClickContinue();
-      },
-      "LevelCompletePanelColorSort.OnClickContinue");
-  engine::Button& home = MakeButtonAt(scene, c, "MainMenuButton", {0.5f, 0}, {0, 50}, {600, 140},
-                                      p::kNavy, "Main Menu", 46);
-  Bind(
-      home,
-      [complete_ref] {
-        if (complete_ref) complete_ref->OnClickMainMenu();
-      },
-      "LevelCompletePanelColorSort.OnClickMainMenu");
-  panel.SetActive(false);
+  MakeButtonAt(scene, c, "ContinueButton", At::Bottom({0, 230}, {600, 150}), p::kGreen, "Continue",
+               52)
+      .onClick.Bind(complete, &LevelCompletePanelColorSort::OnClickContinue,
+                    "LevelCompletePanelColorSort.OnClickContinue");
+  MakeButtonAt(scene, c, "MainMenuButton", At::Bottom({0, 50}, {600, 140}), p::kNavy, "Main Menu",
+               46)
+      .onClick.Bind(complete, &LevelCompletePanelColorSort::OnClickMainMenu,
+                    "LevelCompletePanelColorSort.OnClickMainMenu");
+  m.panel->SetActive(false);
 
-  auto& ui = canvas.AddComponent<UIManagerColorSort>();
-  ui._levelCompletePanel = &complete;
-  ui._winEffect = engine::Prefab{"WinEffect", BuildWinEffect};
+  auto& game_ui = canvas.AddComponent<UIManagerColorSort>();
+  game_ui._levelCompletePanel = &complete;
+  game_ui._winEffect = engine::Prefab{"WinEffect", BuildWinEffect};
 }
 
 }  // namespace
@@ -545,10 +448,12 @@ void BuildGamePlayWaterSorting(Scene& scene) {
 }
 
 namespace {
-const shell::EntryRegistration kMenuEntry{
+const shell::room::Registration kMenuEntry{
     {.name = kMenuScene, .recipe = BuildWaterSorting, .label = "Color Sort"}};
-const shell::EntryRegistration kPlayEntry{
-    {.name = kPlayScene, .recipe = BuildGamePlayWaterSorting, .label = "Color Sort", .listed = false}};
+const shell::room::Registration kPlayEntry{{.name = kPlayScene,
+                                            .recipe = BuildGamePlayWaterSorting,
+                                            .label = "Color Sort",
+                                            .listed = false}};
 }  // namespace
 
 }  // namespace colorsort::content

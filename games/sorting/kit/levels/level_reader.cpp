@@ -1,106 +1,62 @@
 #include "games/sorting/kit/levels/level_reader.h"
 
-#include <climits>
-#include <cstdint>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/assets/file.h"
+#include "engine/assets/json.h"
 #include "engine/log/log.h"
 
 namespace sortlevels {
 
+using engine::JsonValue;
 using engine::Log;
 namespace {
 
-using nlohmann::json;
-
 // Level files nest six deep; anything far deeper is refused before parsing.
-constexpr int kMaxNesting = 32;
-
-bool NestsTooDeep(std::string_view text) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-// A JSON whole number that fits an int.
-std::optional<int> AsInt(const json& v) {
-  if (v.is_number_unsigned()) {
-    uint64_t u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(INT_MAX)) return std::nullopt;
-    return static_cast<int>(u);
-  }
-  if (v.is_number_integer()) {
-    int64_t s = v.get<int64_t>();
-    if (s < INT_MIN || s > INT_MAX) return std::nullopt;
-    return static_cast<int>(s);
-  }
-  return std::nullopt;
-}
+constexpr size_t kMaxNesting = 32;
 
 // Reads one level object. Returns false with `reason` set when its shape is
 // wrong; a missing member reads as 0 or an empty list.
-bool ParseLevel(const json& entry, Level& level, bool& no_readable, std::string& reason) {
-  if (!entry.is_object()) {
+bool ParseLevel(const JsonValue& entry, Level& level, bool& no_readable, std::string& reason) {
+  if (!entry.isObject()) {
     reason = "is not a JSON object";
     return false;
   }
   no_readable = true;
-  if (auto it = entry.find("no"); it != entry.end()) {
-    if (auto n = AsInt(*it)) {
+  if (JsonValue no = entry["no"]; no.present()) {
+    if (std::optional<int> n = no.Peek<int>()) {
       level.no = *n;
     } else {
       no_readable = false;
     }
   }
-  auto map = entry.find("map");
-  if (map == entry.end()) return true;
-  if (!map->is_array()) {
+  JsonValue map = entry["map"];
+  if (!map.present()) return true;
+  if (!map.isArray()) {
     reason = "has a \"map\" that is not an array";
     return false;
   }
-  level.map.reserve(map->size());
+  level.map.reserve(map.size());
   int t = 0;
-  for (const json& tube : *map) {
+  for (const JsonValue& tube : map.items()) {
     ++t;
-    if (!tube.is_object()) {
+    if (!tube.isObject()) {
       reason = Log::Join("tube ", t, " is not a JSON object");
       return false;
     }
     LevelColumn column;
-    if (auto values = tube.find("values"); values != tube.end()) {
-      if (!values->is_array()) {
+    if (JsonValue values = tube["values"]; values.present()) {
+      if (!values.isArray()) {
         reason = Log::Join("tube ", t, " has \"values\" that are not an array");
         return false;
       }
-      column.values.reserve(values->size());
-      for (const json& v : *values) {
-        auto id = AsInt(v);
+      column.values.reserve(values.size());
+      for (const JsonValue& v : values.items()) {
+        std::optional<int> id = v.Peek<int>();
         if (!id) {
           reason = Log::Join("tube ", t,
-                             " holds a value that is not a whole number: ", Log::Quote(v.dump()));
+                             " holds a value that is not a whole number: ", Log::Quote(v.Dump()));
           return false;
         }
         column.values.push_back(*id);
@@ -157,34 +113,35 @@ LevelReadResult ReadLevelText(std::string_view text, std::string_view source,
           Log::Join("is ", text.size(), " bytes, more than the limit of ", kMaxLevelFileBytes));
       return result;
     }
-    if (NestsTooDeep(text)) {
+    if (engine::JsonNestsDeeperThan(text, kMaxNesting)) {
       file_error(Log::Join("nests deeper than ", kMaxNesting, " levels"));
       return result;
     }
-    json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
+    std::optional<engine::JsonDocument> doc = engine::JsonDocument::Parse(
+        text, std::string(source), {.max_depth = kMaxNesting, .quiet = true});
+    if (!doc) {
       file_error("is not valid JSON (malformed or truncated)");
       return result;
     }
-    if (!doc.is_object()) {
+    if (!doc->root().isObject()) {
       file_error("is not a JSON object");
       return result;
     }
     result.readable = true;
-    auto levels = doc.find("levels");
-    if (levels == doc.end()) {
+    JsonValue levels = doc->root()["levels"];
+    if (!levels.present()) {
       Log::Errorf("Level file '", source, "' has no \"levels\" member; its mode has no levels");
       ++result.errors;
       return result;
     }
-    if (!levels->is_array()) {
+    if (!levels.isArray()) {
       Log::Errorf("Level file '", source, "' has \"levels\" that are not an array; ",
                   "its mode has no levels");
       ++result.errors;
       return result;
     }
     int position = 0;
-    for (const json& entry : *levels) {
+    for (const JsonValue& entry : levels.items()) {
       ++position;
       Level level;
       bool no_readable = true;
@@ -225,36 +182,24 @@ LevelReadResult ReadLevelText(std::string_view text, std::string_view source,
 
 LevelReadResult ReadLevelFile(const std::string& path, const LevelRules& rules) {
   LevelReadResult result;
-  std::string text;
-  try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      Log::Errorf("Level file '", path, "' cannot be opened; its mode has no levels");
-      result.errors = 1;
-      return result;
-    }
-    // Read at most one byte past the limit, so an oversized file is refused
-    // without loading all of it.
-    text.resize(kMaxLevelFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
+  engine::FileText file = engine::ReadFile(path, kMaxLevelFileBytes, engine::OnFileError::Quiet);
+  switch (file.error) {
+    case engine::FileError::None:
+      return ReadLevelText(file.text, path, rules);
+    case engine::FileError::TooLarge:
+      Log::Errorf("Level file '", path, "' is larger than the limit of ", kMaxLevelFileBytes,
+                  " bytes; its mode has no levels");
+      break;
+    case engine::FileError::Unreadable:
       Log::Errorf("Level file '", path, "' could not be read; its mode has no levels");
-      result.errors = 1;
-      return result;
-    }
-  } catch (...) {
-    Log::Errorf("Level file '", path, "' could not be read; its mode has no levels");
-    result.errors = 1;
-    return result;
+      break;
+    case engine::FileError::Missing:
+    case engine::FileError::NotAFile:
+      Log::Errorf("Level file '", path, "' cannot be opened; its mode has no levels");
+      break;
   }
-  if (text.size() > kMaxLevelFileBytes) {
-    Log::Errorf("Level file '", path, "' is larger than the limit of ", kMaxLevelFileBytes,
-                " bytes; its mode has no levels");
-    result.errors = 1;
-    return result;
-  }
-  return ReadLevelText(text, path, rules);
+  result.errors = 1;
+  return result;
 }
 
 std::string_view ModeFileStem(int mode) {

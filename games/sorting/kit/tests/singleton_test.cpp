@@ -1,4 +1,4 @@
-#include "games/sorting/kit/singleton.h"
+#include "games/sorting/kit/copies.h"
 
 #include <gtest/gtest.h>
 

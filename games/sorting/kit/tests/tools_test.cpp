@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/screen_capture.h"
 #include "engine/testing/harness.h"
 #include "games/sorting/kit/ball_sort_kit.h"
 #include "games/sorting/kit/color_sort_kit.h"
@@ -59,25 +60,25 @@ TEST(ScreenShot, TheKeyCapturesIntoTheDataFolderOnlyInDeveloperMode) {
     sortkit::SetScreenshotClock(Moment);
     sortkit::DevOptions::SetScreenshotKeyEnabled(c.dev);
     std::vector<std::string> asked;
+    engine::ScreenCapture& capture = h.engine().GetService<engine::ScreenCapture>();
     switch (c.backend) {
       case Backend::None:
-        sortkit::SetScreenCaptureFunction(nullptr);
         break;
       case Backend::Writes:
-        sortkit::SetScreenCaptureFunction([&](const std::string& path, std::string*) {
+        capture.Install([&](const std::string& path, std::string*) {
           asked.push_back(path);
           std::ofstream(path) << "png";
           return true;
         });
         break;
       case Backend::Claims:
-        sortkit::SetScreenCaptureFunction([&](const std::string& path, std::string*) {
+        capture.Install([&](const std::string& path, std::string*) {
           asked.push_back(path);
           return true;
         });
         break;
       case Backend::Fails:
-        sortkit::SetScreenCaptureFunction([&](const std::string& path, std::string* error) {
+        capture.Install([&](const std::string& path, std::string* error) {
           asked.push_back(path);
           *error = "disk full";
           return false;
@@ -102,7 +103,6 @@ TEST(ScreenShot, TheKeyCapturesIntoTheDataFolderOnlyInDeveloperMode) {
       EXPECT_EQ(asked[0], expected);
     }
   }
-  sortkit::SetScreenCaptureFunction(nullptr);
   sortkit::SetScreenshotClock(nullptr);
   sortkit::DevOptions::SetScreenshotKeyEnabled(false);
 }

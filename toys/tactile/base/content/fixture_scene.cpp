@@ -99,25 +99,25 @@ void BuildCube(engine::Scene& scene) {
   cube.AddComponent<engine::BoxCollider>();
   auto& touch = cube.AddComponent<Touchable>();
   touch.tipoInput = TipoInput::World;
-  engine::Ref<GameObject> ref(cube);
-  touch.onDrag.AddPersistentListener(
-      [ref](const Tocco& t) {
-        if (!ref) return;
+  touch.onDrag.Bind(
+      cube,
+      [](GameObject& go, const Tocco& t) {
         // A finger's sweep across the view turns the cube about one and a half turns.
-        ref->transform().Rotate({t.delta.y * 540, -t.delta.x * 540, 0}, true);
+        go.transform().Rotate({t.delta.y * 540, -t.delta.x * 540, 0}, true);
       },
       "TurnCube");
   auto colour = std::make_shared<int>(0);
-  touch.onTap.AddPersistentListener(
-      [ref, colour](const Tocco&) {
-        if (!ref) return;
+  touch.onTap.Bind(
+      cube,
+      [colour](GameObject& go, const Tocco&) {
         *colour = (*colour + 1) % 4;
-        ref->GetComponent<engine::MeshRenderer>()->material().SetColor(kCubeColours[*colour]);
+        go.GetComponent<engine::MeshRenderer>()->material().SetColor(kCubeColours[*colour]);
       },
       "NextColour");
-  touch.onDoubleTap.AddPersistentListener(
-      [ref](const Tocco&) {
-        if (ref) ref->transform().SetEulerAngles({25, -35, 0});
+  touch.onDoubleTap.Bind(
+      cube,
+      [](GameObject& go, const Tocco&) {
+        go.transform().SetEulerAngles({25, -35, 0});
       },
       "StandUpright");
 }
