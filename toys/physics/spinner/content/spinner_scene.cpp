@@ -3,6 +3,7 @@
 // ones behind a rewarded ad) and the row of colour swatches the dropper is
 // dragged onto.
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/physics2d/collider2d.h"
@@ -99,12 +100,12 @@ SpinObject& MakeSpinner(Scene& scene, SpinnerManager& m) {
   body.SetGravityScale(0);
   body.SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
   body.SetAngularDrag(0.6f);
-  top.AddComponent<engine::CircleCollider2D>().SetRadius(1.2f);
+  top.AddComponent<engine::CircleCollider2D>().SetRadius(1.4f);
   for (int k = 0; k < 3; ++k) {
     auto& lobe = top.AddComponent<engine::CircleCollider2D>();
     lobe.SetRadius(1.0f);
     float a = static_cast<float>(k) * 2.0944f + 1.5708f;
-    lobe.SetOffset({1.5f * std::cos(a), 1.5f * std::sin(a)});
+    lobe.SetOffset({1.6f * std::cos(a), 1.6f * std::sin(a)});
   }
   auto& spin = top.AddComponent<SpinObject>();
   spin.glPlFltDeltaLimit = 40;
@@ -173,7 +174,7 @@ void MakeSwatches(Scene& scene, SpinObject& spin) {
 void BuildInterface(Scene& scene, SpinObject& spin, SpinnerManager& m) {
   GameObject& canvas = look::MakeInterface(scene);
   Transform* root = &canvas.transform();
-  ui::MakeText(scene, root, "Hint", At::Centre({0, -470}, {900, 60}),
+  ui::MakeText(scene, root, "Hint", At::Centre({0, -110}, {900, 60}),
                shell::room::LabelLook("Drag the dropper onto a colour", 36, p::kInkSoft));
 
   // Held down, the brake keeps the spinner from being dragged again.
