@@ -10,12 +10,13 @@ namespace p = shell::room::palette;
 using engine::GameObject;
 using engine::SpriteRecipe;
 
-engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background) {
+engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background,
+                                float ortho_size) {
   GameObject& go = scene.Create("Main Camera");
   go.SetTag("MainCamera");
   auto& cam = go.AddComponent<engine::Camera>();
   cam.orthographic = true;
-  cam.orthographicSize = kOrthoSize;
+  cam.orthographicSize = ortho_size;
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = background;
   go.transform().SetPosition({0, 0, -10});

@@ -18,8 +18,10 @@ inline constexpr float kOrthoSize = 8;
 // The top of the play area below the game bar (the top 8% kept clear), in units.
 inline constexpr float kPlayTop = kOrthoSize - 2 * kOrthoSize * 0.08f - 0.3f;
 
-// The main camera, orthographic, clearing to `background`.
-engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background);
+// The main camera, orthographic (half the view's height `ortho_size` units),
+// clearing to `background`.
+engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background,
+                                float ortho_size = kOrthoSize);
 
 // A sprite of a recipe, made once per name.
 engine::SpritePtr Sprite(const std::string& name, engine::SpriteRecipe::Shape shape,
