@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "shell/room/room.h"
 #include "toys/physics/ballcollector/ball_collector.h"
+#include "toys/physics/ballcollector/content/ballcollector_scene.h"
 #include "toys/physics/common/content/physics_look.h"
 #include "toys/tactile/base/sound_and_settings.h"
 
@@ -147,6 +148,8 @@ void BuildBox(Scene& scene) {
   }
 }
 
+}  // namespace
+
 void BuildBallCollector(Scene& scene) {
   look::MakeWorldCamera(scene, kBackground, kOrtho)
       .gameObject()
@@ -210,7 +213,8 @@ void BuildBallCollector(Scene& scene) {
   look::MakeAdPopUp(scene, root, m.countdown, 90, At::BottomRight({-40, 55}, {520, 110}));
 }
 
-const shell::room::Registration kEntry{{.name = "BallCollector",
+namespace {
+const shell::room::Registration kEntry{{.name = kSceneName,
                                         .recipe = BuildBallCollector,
                                         .label = "Ball Collector",
                                         .tab = shell::Tab::Toys}};

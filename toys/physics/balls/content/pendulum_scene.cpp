@@ -1,5 +1,5 @@
 // The pendulum's scene and its place in the hub: a heavy ball on a rod from a
-// pivot under the game bar, stacks of crates on the floor to knock down, the
+// pivot under the game bar, a pyramid of crates on the floor to knock down, the
 // finger dragging the ball or a crate, and the arrow keys pushing the ball
 // along its swing.
 #include <string>
@@ -31,7 +31,7 @@ constexpr Color kCrate{0.80f, 0.58f, 0.32f, 1};
 constexpr Color kCrateRim{0.55f, 0.37f, 0.18f, 1};
 constexpr Color kRod{0.25f, 0.27f, 0.32f, 1};
 constexpr Color kBob{0.55f, 0.30f, 0.85f, 1};
-constexpr engine::Vector3 kPivotAt{0, 5.6f, 0};
+constexpr engine::Vector3 kPivotAt{0, 5.3f, 0};
 constexpr float kFloorY = -4.8f;
 constexpr float kCrateSize = 0.9f;
 
@@ -64,10 +64,13 @@ void BuildPendulumScene(Scene& scene) {
   auto& fr = floor.AddComponent<engine::SpriteRenderer>();
   fr.SetSprite(look::Sprite("pendulum-floor", Shape::Rect, kFloor, 1400, 300));
   floor.AddComponent<engine::BoxCollider2D>().SetSize({14, 3});
-  for (float x : {-5.5f, 5.5f}) {
+  // Posts keep the crates in a view that stays whole at 9:20.
+  for (float x : {-3.85f, 3.85f}) {
     GameObject& wall = scene.Create("Wall");
-    wall.transform().SetPosition({x, 0, 0});
-    wall.AddComponent<engine::BoxCollider2D>().SetSize({1, 20});
+    wall.transform().SetPosition({x, kFloorY + 1, 0});
+    wall.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 2});
+    auto& post = wall.AddComponent<engine::SpriteRenderer>();
+    post.SetSprite(look::Sprite("pendulum-post", Shape::RoundedRect, kCrateRim, 50, 200));
   }
 
   GameObject& pivot = scene.Create("Pivot");
@@ -83,7 +86,7 @@ void BuildPendulumScene(Scene& scene) {
       look::Sprite("pendulum-beam", Shape::RoundedRect, kRod, 300, 30));
 
   GameObject& bob = scene.Create("Ball");
-  bob.transform().SetPosition({-4.3f, -1.0f, 0});
+  bob.transform().SetPosition({-3.3f, 0.3f, 0});
   auto& br = bob.AddComponent<engine::SpriteRenderer>();
   br.SetSprite(look::Ball("pendulum-bob", kBob, 140));
   br.SetSortingOrder(3);
@@ -119,14 +122,14 @@ void BuildPendulumScene(Scene& scene) {
   stick.stickpoint = &pivot.transform();
   stick.ballpoint = &bob.transform();
 
+  // A pyramid of crates under the swing's lowest point: the ball meets its top.
   int n = 0;
-  for (float base : {-3.3f, 2.3f})
-    for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 3 - row; ++col)
-        MakeCrate(scene,
-                  {base + (static_cast<float>(col) + 0.5f * static_cast<float>(row)) * kCrateSize,
-                   kFloorY + kCrateSize * (0.5f + static_cast<float>(row))},
-                  n++);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4 - row; ++col)
+      MakeCrate(scene,
+                {(static_cast<float>(col) - 0.5f * static_cast<float>(3 - row)) * kCrateSize,
+                 kFloorY + kCrateSize * (0.5f + static_cast<float>(row))},
+                n++);
 
   auto& drag = scene.Create("Drag").AddComponent<DragTarget>();
   drag.m_Damping = 0.8f;
