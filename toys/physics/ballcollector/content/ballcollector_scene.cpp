@@ -67,9 +67,8 @@ engine::SpritePtr BallSprite(int k, int size) {
   r.outline = Color{0, 0, 0, 0.35f};
   r.outline_width = size / 16.f;
   // Drawn at twice the density: `size` pixels are size / 200 units.
-  return engine::Sprite::Make(std::string("collector-ball-") + kColorNames[k] + "-" +
-                                  std::to_string(size),
-                              r, 200);
+  return engine::Sprite::Make(
+      std::string("collector-ball-") + kColorNames[k] + "-" + std::to_string(size), r, 200);
 }
 
 engine::Prefab BallTemplate() {
@@ -199,12 +198,13 @@ void BuildBallCollector(Scene& scene) {
   Transform* root = &canvas.transform();
   // The switch is on when vibration is off: the label is struck through.
   GameObject& sw = ui::MakeRect(scene, root, "Vibrate", At::BottomLeft({40, 50}, {330, 120}));
-  engine::Image& face = ui::AddImage(sw, {.sprite = shell::room::RoundedSprite(), .color = p::kNavy});
+  engine::Image& face =
+      ui::AddImage(sw, {.sprite = shell::room::RoundedSprite(), .color = p::kNavy});
   ui::MakeText(scene, &sw.transform(), "Label", At::Fill(), shell::room::LabelLook("Vibrate", 44));
   GameObject& off = ui::MakeRect(scene, &sw.transform(), "Off", At::Centre({0, 0}, {250, 14}));
   off.transform().SetLocalEulerAngles({0, 0, 12});
-  engine::Image& off_face =
-      ui::AddImage(off, {.sprite = shell::room::RoundedSprite(), .color = p::kCoral, .raycast = false});
+  engine::Image& off_face = ui::AddImage(
+      off, {.sprite = shell::room::RoundedSprite(), .color = p::kCoral, .raycast = false});
   auto& toggle = sw.AddComponent<engine::Toggle>();
   toggle.SetTargetGraphic(&face);
   toggle.SetGraphic(&off_face);

@@ -40,13 +40,13 @@ constexpr float kRadius = 0.55f;
 constexpr int kBaseBalls = 12, kExtraBalls = 12;
 
 engine::Prefab HandleTemplate() {
-  return {"DragHandle", [](Scene& s, Transform* parent) -> GameObject& {
-            GameObject& handle = s.Create("DragHandle", parent);
-            handle.AddComponent<engine::Rigidbody2D>().SetBodyType(
-                engine::RigidbodyType2D::Kinematic);
-            handle.AddComponent<engine::HingeJoint2D>();
-            return handle;
-          }};
+  return {
+      "DragHandle", [](Scene& s, Transform* parent) -> GameObject& {
+        GameObject& handle = s.Create("DragHandle", parent);
+        handle.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Kinematic);
+        handle.AddComponent<engine::HingeJoint2D>();
+        return handle;
+      }};
 }
 
 GameObject& MakeBall(Scene& scene, const std::string& name, engine::Vector2 at) {
@@ -137,13 +137,15 @@ void BuildMetalBalls(Scene& scene) {
   GameObject& dial = ui::MakeRect(scene, root, "SliderBalls", At::BottomLeft({60, 40}, {250, 250}));
   engine::SpriteRecipe track = ui::Recipe(Shape::Ring, 250, 250, Color{1, 1, 1, 0.18f});
   track.inner_ratio = 0.62f;
-  engine::Image& back = ui::AddImage(dial, {.sprite = shell::room::ShapeSprite("metal-dial-track", track)});
+  engine::Image& back =
+      ui::AddImage(dial, {.sprite = shell::room::ShapeSprite("metal-dial-track", track)});
   engine::SpriteRecipe fill_r = ui::Recipe(Shape::Ring, 250, 250, p::kSun);
   fill_r.inner_ratio = 0.62f;
-  engine::Image& fill = ui::MakeImage(scene, &dial.transform(), "Fill", At::Fill(),
-                                      {.sprite = shell::room::ShapeSprite("metal-dial-fill", fill_r),
-                                       .raycast = false,
-                                       .type = engine::ImageType::Filled});
+  engine::Image& fill =
+      ui::MakeImage(scene, &dial.transform(), "Fill", At::Fill(),
+                    {.sprite = shell::room::ShapeSprite("metal-dial-fill", fill_r),
+                     .raycast = false,
+                     .type = engine::ImageType::Filled});
   fill.fillMethod = engine::FillMethod::Radial360;
   fill.fillOrigin = 2;  // from the top
   fill.fillClockwise = true;
@@ -157,16 +159,23 @@ void BuildMetalBalls(Scene& scene) {
                                      shell::room::LabelLook("12", 64));
   drag.txtInfo = &total;
   ui::MakeText(scene, root, "DialHint", At::BottomLeft({60, 300}, {300, 50}),
-               {.text = "Balls", .size = 36, .bold = true, .color = Color{1, 1, 1, 0.7f},
+               {.text = "Balls",
+                .size = 36,
+                .bold = true,
+                .color = Color{1, 1, 1, 0.7f},
                 .alignment = engine::TextAnchor::MiddleLeft});
   ui::MakeText(scene, root, "Hint", At::BottomRight({-50, 110}, {620, 120}),
-               {.text = "Grab a ball with each finger\nTilt to roll them", .size = 34,
-                .color = Color{1, 1, 1, 0.75f}, .alignment = engine::TextAnchor::MiddleRight});
+               {.text = "Grab a ball with each finger\nTilt to roll them",
+                .size = 34,
+                .color = Color{1, 1, 1, 0.75f},
+                .alignment = engine::TextAnchor::MiddleRight});
   look::MakeAdPopUp(scene, root, drag.countdown, 60);
 }
 
-const shell::room::Registration kEntry{
-    {.name = "2dBalls", .recipe = BuildMetalBalls, .label = "Metal Balls", .tab = shell::Tab::Toys}};
+const shell::room::Registration kEntry{{.name = "2dBalls",
+                                        .recipe = BuildMetalBalls,
+                                        .label = "Metal Balls",
+                                        .tab = shell::Tab::Toys}};
 
 }  // namespace
 }  // namespace toys::balls::content

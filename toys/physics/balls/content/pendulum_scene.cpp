@@ -138,7 +138,8 @@ void BuildPendulumScene(Scene& scene) {
   GameObject& canvas = look::MakeInterface(scene);
   Transform* root = &canvas.transform();
   ui::MakeText(scene, root, "Hint", At::Bottom({0, 60}, {1000, 110}),
-               {.text = "Drag the ball or a crate\nArrow keys push the swing", .size = 36,
+               {.text = "Drag the ball or a crate\nArrow keys push the swing",
+                .size = 36,
                 .color = Color{1, 1, 1, 0.9f}});
   look::MakeAdPopUp(scene, root, drag.countdown, 60);
 }

@@ -10,8 +10,7 @@ namespace p = shell::room::palette;
 using engine::GameObject;
 using engine::SpriteRecipe;
 
-engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background,
-                                float ortho_size) {
+engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background, float ortho_size) {
   GameObject& go = scene.Create("Main Camera");
   go.SetTag("MainCamera");
   auto& cam = go.AddComponent<engine::Camera>();
@@ -102,16 +101,26 @@ GameObject& MakeInterface(engine::Scene& scene, int sorting_order) {
   return ui::MakeCanvas(scene, "Canvas", sorting_order);
 }
 
+GameObject& MakeAdBadge(engine::Scene& scene, engine::Transform* button, bool shown) {
+  GameObject& badge = ui::MakeRect(scene, button, "AdIcon", ui::At::TopRight({10, 10}, {78, 52}));
+  ui::AddImage(badge, {.sprite = shell::room::RoundedSprite(), .color = p::kSun, .raycast = false});
+  ui::MakeText(scene, &badge.transform(), "Label", ui::At::Fill(),
+               shell::room::LabelLook("AD", 30, p::kInk));
+  badge.SetActive(shown);
+  return badge;
+}
+
 GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
                         shell::GameplayAdCountdown& countdown, float seconds, const ui::At& at) {
   GameObject& popup = ui::MakeRect(scene, root, "AdPopUp", at);
-  ui::AddImage(popup, {.sprite = shell::room::RoundedSprite(), .color = p::kNavyDark.WithAlpha(0.9f),
+  ui::AddImage(popup, {.sprite = shell::room::RoundedSprite(),
+                       .color = p::kNavyDark.WithAlpha(0.9f),
                        .raycast = false});
   ui::MakeText(scene, &popup.transform(), "Title", ui::At::Left({40, 0}, {260, 90}),
                shell::room::LabelLook("Ad in", 44));
-  engine::Text& secs = ui::MakeText(scene, &popup.transform(), "Seconds",
-                                    ui::At::Right({-40, 0}, {200, 90}),
-                                    shell::room::LabelLook("", 52, p::kSun));
+  engine::Text& secs =
+      ui::MakeText(scene, &popup.transform(), "Seconds", ui::At::Right({-40, 0}, {200, 90}),
+                   shell::room::LabelLook("", 52, p::kSun));
   engine::Ref<engine::Text> label = secs;
   countdown.onSecondsText = [label](const std::string& s) {
     if (label) label->text = s;

@@ -36,6 +36,10 @@ engine::AudioClipPtr Sound(Clip clip);
 // A root canvas for the scene's interface.
 engine::GameObject& MakeInterface(engine::Scene& scene, int sorting_order = 0);
 
+// The "AD" badge on the top-right corner of an item's button that a rewarded
+// ad unlocks; shown unless `shown` is false.
+engine::GameObject& MakeAdBadge(engine::Scene& scene, engine::Transform* button, bool shown);
+
 // A hidden card at `at` in `root` saying when the gameplay ad comes (by
 // default just below the game bar), wired as the countdown's pop-up; the
 // countdown runs `seconds`.

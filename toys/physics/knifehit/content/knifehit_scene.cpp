@@ -62,9 +62,9 @@ engine::AnimationClipPtr ScaleClip(const char* name, float length,
 
 engine::AnimationClipPtr MoveClip(const char* name) {
   auto clip = std::make_shared<engine::AnimationClip>(name, 0.12f);
-  clip->AddCurve("", engine::AnimProperty::LocalPositionY,
-                 engine::AnimationCurve::Smooth(
-                     {{0, kBoardY}, {0.05f, kBoardY + 0.12f}, {0.12f, kBoardY}}));
+  clip->AddCurve(
+      "", engine::AnimProperty::LocalPositionY,
+      engine::AnimationCurve::Smooth({{0, kBoardY}, {0.05f, kBoardY + 0.12f}, {0.12f, kBoardY}}));
   return clip;
 }
 
@@ -193,18 +193,15 @@ void BuildInterface(Scene& scene, GameMaster& m, KnifesRemainController& icons) 
                                        kBoards[i].fill, 256)},
          .shadow = shell::room::ShadowLook()});
     const int index = static_cast<int>(i);
-    b.onClick.Bind(m, [index](GameMaster& g) { g.ChangeKnifeBoard(index); },
-                   "GameMaster.ChangeKnifeBoard");
-    GameObject& badge = ui::MakeRect(scene, &b.transform(), "AdIcon", At::TopRight({10, 10}, {78, 52}));
-    ui::AddImage(badge, {.sprite = shell::room::RoundedSprite(), .color = p::kSun, .raycast = false});
-    ui::MakeText(scene, &badge.transform(), "Label", At::Fill(), shell::room::LabelLook("AD", 30, p::kInk));
-    badge.SetActive(i != 0);
-    m.AdIcons.push_back(&badge);
+    b.onClick.Bind(
+        m, [index](GameMaster& g) { g.ChangeKnifeBoard(index); }, "GameMaster.ChangeKnifeBoard");
+    m.AdIcons.push_back(&look::MakeAdBadge(scene, &b.transform(), i != 0));
   }
 
   GameObject& hand = ui::MakeRect(scene, root, "TutorialHand", At::Centre({0, -380}, {520, 260}));
-  ui::MakeImage(scene, &hand.transform(), "Finger", At::Top({0, 0}, {110, 110}),
-                {.sprite = look::Ball("knife-finger", {1, 0.86f, 0.72f, 1}, 128), .raycast = false});
+  ui::MakeImage(
+      scene, &hand.transform(), "Finger", At::Top({0, 0}, {110, 110}),
+      {.sprite = look::Ball("knife-finger", {1, 0.86f, 0.72f, 1}, 128), .raycast = false});
   ui::MakeText(scene, &hand.transform(), "Hint", At::Bottom({0, 20}, {520, 80}),
                shell::room::LabelLook("Tap to throw", 48));
   hand.SetActive(false);

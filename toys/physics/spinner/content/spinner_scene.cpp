@@ -118,7 +118,8 @@ SpinObject& MakeSpinner(Scene& scene, SpinnerManager& m) {
   r.SetSprite(ShapeSprite(0));
   r.color = kSwatches[4];
   r.SetSortingOrder(1);
-  for (int i = 0; i < static_cast<int>(kShapes.size()); ++i) spin.Spinners.push_back(ShapeSprite(i));
+  for (int i = 0; i < static_cast<int>(kShapes.size()); ++i)
+    spin.Spinners.push_back(ShapeSprite(i));
   spin.CSpinner = &r;
   look_go.AddComponent<FidgetColorManager>().FS = &r;
 
@@ -178,8 +179,9 @@ void BuildInterface(Scene& scene, SpinObject& spin, SpinnerManager& m) {
                shell::room::LabelLook("Drag the dropper onto a colour", 36, p::kInkSoft));
 
   // Held down, the brake keeps the spinner from being dragged again.
-  engine::Button& brake = ui::MakeButton(scene, root, "BrakeButton", At::BottomLeft({70, 330}, {330, 150}),
-                                         shell::room::ButtonLook(p::kCoral, "Brake", 56));
+  engine::Button& brake =
+      ui::MakeButton(scene, root, "BrakeButton", At::BottomLeft({70, 330}, {330, 150}),
+                     shell::room::ButtonLook(p::kCoral, "Brake", 56));
   brake.gameObject().AddComponent<FidgetSpinnerPhysics>().so = &spin;
   ui::MakeButton(scene, root, "btnSpinner", At::BottomRight({-70, 330}, {330, 150}),
                  shell::room::ButtonLook(p::kBlue, "Shape", 56))
@@ -191,21 +193,21 @@ void BuildInterface(Scene& scene, SpinObject& spin, SpinnerManager& m) {
     const float x = (static_cast<float>(i) - 1.5f) * 200;
     engine::Button& b = ui::MakeButton(
         scene, root, std::string("Skin_") + kSkins[i].name, At::Bottom({x, 60}, {150, 150}),
-        {.face = {.sprite = look::Ball(std::string("spinner-cap-") + kSkins[i].name, kSkins[i].cap, 160)},
+        {.face = {.sprite =
+                      look::Ball(std::string("spinner-cap-") + kSkins[i].name, kSkins[i].cap, 160)},
          .shadow = shell::room::ShadowLook()});
     const int index = static_cast<int>(i);
-    b.onClick.Bind(m, [index](SpinnerManager& s) { s.SetSpinner(index); }, "SpinnerManager.SetSpinner");
-    GameObject& mark = ui::MakeRect(scene, &b.transform(), "Selected", At::Fill(-12, -12, -12, -12));
+    b.onClick.Bind(
+        m, [index](SpinnerManager& s) { s.SetSpinner(index); }, "SpinnerManager.SetSpinner");
+    GameObject& mark =
+        ui::MakeRect(scene, &b.transform(), "Selected", At::Fill(-12, -12, -12, -12));
     engine::SpriteRecipe ring = ui::Recipe(Shape::Ring, 180, 180, p::kInk);
     ring.inner_ratio = 0.86f;
-    ui::AddImage(mark, {.sprite = shell::room::ShapeSprite("spinner-selected", ring), .raycast = false});
+    ui::AddImage(mark,
+                 {.sprite = shell::room::ShapeSprite("spinner-selected", ring), .raycast = false});
     mark.SetActive(i == 0);
     m.SelectedSpinner.push_back(&mark);
-    GameObject& badge = ui::MakeRect(scene, &b.transform(), "AdIcon", At::TopRight({10, 10}, {78, 52}));
-    ui::AddImage(badge, {.sprite = shell::room::RoundedSprite(), .color = p::kSun, .raycast = false});
-    ui::MakeText(scene, &badge.transform(), "Label", At::Fill(), shell::room::LabelLook("AD", 30, p::kInk));
-    badge.SetActive(i != 0);
-    m.AdIcons.push_back(&badge);
+    m.AdIcons.push_back(&look::MakeAdBadge(scene, &b.transform(), i != 0));
   }
   look::MakeAdPopUp(scene, root, m.countdown, 60);
 }
