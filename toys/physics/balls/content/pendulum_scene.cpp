@@ -65,7 +65,7 @@ void BuildPendulumScene(Scene& scene) {
   fr.SetSprite(look::Sprite("pendulum-floor", Shape::Rect, kFloor, 1400, 300));
   floor.AddComponent<engine::BoxCollider2D>().SetSize({14, 3});
   // Posts keep the crates in a view that stays whole at 9:20.
-  for (float x : {-3.85f, 3.85f}) {
+  for (float x : {-3.4f, 3.4f}) {
     GameObject& wall = scene.Create("Wall");
     wall.transform().SetPosition({x, kFloorY + 1, 0});
     wall.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 2});

@@ -137,7 +137,7 @@ SpinObject& MakeSpinner(Scene& scene, SpinnerManager& m) {
 void MakeSwatches(Scene& scene, SpinObject& spin) {
   for (size_t i = 0; i < kSwatches.size(); ++i) {
     GameObject& sw = scene.Create("Color");
-    sw.transform().SetPosition({(static_cast<float>(i) - 3) * 1.15f, -1.9f, 0});
+    sw.transform().SetPosition({(static_cast<float>(i) - 3) * 1.0f, -1.9f, 0});
     auto& r = sw.AddComponent<engine::SpriteRenderer>();
     r.SetSprite(look::Ball("spinner-swatch", Color::White(), 96));
     r.color = kSwatches[i];
