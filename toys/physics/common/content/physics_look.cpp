@@ -1,6 +1,7 @@
 #include "toys/physics/common/content/physics_look.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/input/input.h"
 #include "engine/ui/build.h"
 
 namespace toys::physics::look {
@@ -97,8 +98,14 @@ engine::AudioClipPtr Sound(Clip clip) {
   return engine::AudioClips::Register(r);
 }
 
+void BackKeyGoesHome::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) shell::room::GoHome();
+}
+
 GameObject& MakeInterface(engine::Scene& scene, int sorting_order) {
-  return ui::MakeCanvas(scene, "Canvas", sorting_order);
+  GameObject& canvas = ui::MakeCanvas(scene, "Canvas", sorting_order);
+  canvas.AddComponent<BackKeyGoesHome>();
+  return canvas;
 }
 
 GameObject& MakeAdBadge(engine::Scene& scene, engine::Transform* button, bool shown) {
