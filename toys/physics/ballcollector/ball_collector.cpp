@@ -116,9 +116,14 @@ void GameManager_BallBounce::Update() {
 }
 
 int GameManager_BallBounce::CountBalls() {
+  // One pass over the active objects rather than one search per tag.
   int n = 0;
-  for (const char* tag : kColorNames)
-    n += static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size());
+  engine::Engine::Current().ForEachObject(
+      [&n](GameObject& go) {
+        if (ColorIndex(go.tag()) >= 0) ++n;
+        return true;
+      },
+      false);
   return n;
 }
 
@@ -295,7 +300,9 @@ void BallMovement::FixedUpdate() {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  if (GameObject* collector = GameObject::Find(tag())) {
+  // The collector of its colour, looked up by name once and kept while it lives.
+  if (!collector_) collector_ = GameObject::Find(tag());
+  if (GameObject* collector = collector_.get()) {
     Vector3 to = collector->transform().position();
     transform().SetPosition(Vector3::MoveTowards({p.x, p.y, 0}, {to.x, to.y, 0},
                                                  kCallSpeed * engine::Time::deltaTime()));

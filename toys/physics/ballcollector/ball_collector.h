@@ -122,6 +122,7 @@ class BallMovement : public engine::Behaviour, public engine::Contact2DHandler {
   void Push();
   // A called ball touching its collector is taken in and counted.
   void Absorb(const engine::Collision2D& c);
+  engine::Ref<engine::GameObject> collector_;
 };
 
 }  // namespace toys::ballcollector
