@@ -140,7 +140,9 @@ class AdWindowTest : public ::testing::Test {
     engine::Prefs::SetInt("isBasicHelpShown", 1);
     ASSERT_TRUE(h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 10));
     h.Advance(1.0);
-    ClickButton("Entry_Tilewick");
+    // By name: other entries' rows may put the game's button below the fold.
+    ASSERT_TRUE(h.Press("Entry_Tilewick"));
+    h.Advance(0.3);
     ASSERT_TRUE(h.RunUntil([&] { return Active("btn-timed"); }, 5));
     h.Advance(0.5);
     ClickButton("btn-timed");
