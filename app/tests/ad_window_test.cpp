@@ -140,9 +140,8 @@ class AdWindowTest : public ::testing::Test {
     engine::Prefs::SetInt("isBasicHelpShown", 1);
     ASSERT_TRUE(h.RunUntil([&] { return h.ActiveSceneName() == "_MainMenu"; }, 10));
     h.Advance(1.0);
-    // By name: other entries' rows may put the game's button below the fold.
+    // By name: the tile's place in the scrolling hub moves as entries are added.
     ASSERT_TRUE(h.Press("Entry_Tilewick"));
-    h.Advance(0.3);
     ASSERT_TRUE(h.RunUntil([&] { return Active("btn-timed"); }, 5));
     h.Advance(0.5);
     ClickButton("btn-timed");
