@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "engine/ui/build.h"
+#include "shell/room/toy_parts.h"
 
 namespace toys::physics::look {
 
@@ -98,45 +99,23 @@ engine::AudioClipPtr Sound(Clip clip) {
   return engine::AudioClips::Register(r);
 }
 
-void BackKeyGoesHome::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) shell::room::GoHome();
-}
-
 GameObject& MakeInterface(engine::Scene& scene, int sorting_order) {
   GameObject& canvas = ui::MakeCanvas(scene, "Canvas", sorting_order);
-  canvas.AddComponent<BackKeyGoesHome>();
+  canvas.AddComponent<shell::room::BackKeyGoesHome>();
   return canvas;
 }
 
 GameObject& MakeAdBadge(engine::Scene& scene, engine::Transform* button, bool shown) {
-  GameObject& badge = ui::MakeRect(scene, button, "AdIcon", ui::At::TopRight({10, 10}, {78, 52}));
-  ui::AddImage(badge, {.sprite = shell::room::RoundedSprite(), .color = p::kSun, .raycast = false});
-  ui::MakeText(scene, &badge.transform(), "Label", ui::At::Fill(),
-               shell::room::LabelLook("AD", 30, p::kInk));
+  GameObject& badge = shell::room::MakeAdTag(scene, button, "AdIcon");
   badge.SetActive(shown);
   return badge;
 }
 
 GameObject& MakeAdPopUp(engine::Scene& scene, engine::Transform* root,
                         shell::GameplayAdCountdown& countdown, float seconds, const ui::At& at) {
-  GameObject& popup = ui::MakeRect(scene, root, "AdPopUp", at);
-  ui::AddImage(popup, {.sprite = shell::room::RoundedSprite(),
-                       .color = p::kNavyDark.WithAlpha(0.9f),
-                       .raycast = false});
-  ui::MakeText(scene, &popup.transform(), "Title", ui::At::Left({40, 0}, {260, 90}),
-               shell::room::LabelLook("Ad in", 44));
-  engine::Text& secs =
-      ui::MakeText(scene, &popup.transform(), "Seconds", ui::At::Right({-40, 0}, {200, 90}),
-                   shell::room::LabelLook("", 52, p::kSun));
-  engine::Ref<engine::Text> label = secs;
-  countdown.onSecondsText = [label](const std::string& s) {
-    if (label) label->text = s;
-  };
-  countdown.commercialAdPopUp = &popup;
   countdown.delayPopUpDisplay = seconds;
   countdown.resetTime = seconds;
-  popup.SetActive(false);
-  return popup;
+  return shell::room::MakeAdCountdownPopUp(scene, root, countdown, at);
 }
 
 }  // namespace toys::physics::look

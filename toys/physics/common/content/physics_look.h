@@ -33,13 +33,8 @@ engine::SpritePtr Ball(const std::string& name, engine::Color fill, int size = 1
 enum class Clip { Tap, Thud, Crack, Chime, Clink, Whoosh, Knock };
 engine::AudioClipPtr Sound(Clip clip);
 
-// The back key (Escape in the window) takes the player home as the game
-// bar's home button does.
-class BackKeyGoesHome : public engine::Behaviour {
- public:
-  void Update() override;
-};
-// A root canvas for the scene's interface; it carries the back key.
+// A root canvas for the scene's interface; it carries the back key's way
+// home (shell::room::BackKeyGoesHome).
 engine::GameObject& MakeInterface(engine::Scene& scene, int sorting_order = 0);
 
 // The "AD" badge on the top-right corner of an item's button that a rewarded
