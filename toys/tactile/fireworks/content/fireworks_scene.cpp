@@ -46,11 +46,11 @@ GameObject& MakeFirework(engine::Scene& scene, int i) {
   const Shell& s = kShells[i];
   GameObject& go = scene.Create("Firework" + std::to_string(i));
   engine::ParticleSystem& sparks =
-      kit::MakeBurstParticles(scene, &go.transform(), "Sparks", s.spark, s.sparks, s.speed, 0.3f, 0.5f);
+      kit::MakeBurstParticles(scene, &go.transform(), "Sparks", s.spark, s.sparks, s.speed, 0.45f, 0.5f);
   sparks.shape.radius = 0.1f;
   sparks.main.startLifetime = {0.8f, 1.3f};
   engine::ParticleSystem& core =
-      kit::MakeBurstParticles(scene, &go.transform(), "Core", s.core, 24, 2.0f, 0.45f, 0.1f);
+      kit::MakeBurstParticles(scene, &go.transform(), "Core", s.core, 30, 2.5f, 0.6f, 0.1f);
   core.main.startLifetime = {0.25f, 0.45f};
   auto& bang = go.AddComponent<engine::AudioSource>();
   bang.SetClip(kit::Pop("firework-bang-" + std::to_string(i), 0.45f + 0.05f * (i % 4)));
