@@ -35,9 +35,7 @@ FireworkController::FireworkController() {
   countdown.placement = "FireWork_GamePlay";
 }
 
-void FireworkController::Start() {
-  SetActive(tutorialHand, !engine::Prefs::HasKey(kTutorialKey));
-}
+void FireworkController::Start() { SetActive(tutorialHand, !engine::Prefs::HasKey(kTutorialKey)); }
 
 void FireworkController::Update() {
   if (engine::Input::touchCount() > 0) {
@@ -97,9 +95,11 @@ void FireworkController::CountTutorialFrame() {
 namespace toys {
 
 void RestartOnShow::OnEnable() {
-  for (engine::TrailRenderer* trail : gameObject().GetComponentsInChildren<engine::TrailRenderer>(true))
+  for (engine::TrailRenderer* trail :
+       gameObject().GetComponentsInChildren<engine::TrailRenderer>(true))
     trail->Clear();
-  for (engine::ParticleSystem* ps : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
+  for (engine::ParticleSystem* ps :
+       gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
     ps->Clear(false);
     ps->Play(false);
   }

@@ -14,7 +14,9 @@ int Synth::Semitones(int column) {
   return kTable[column];
 }
 
-float Synth::Pitch(int column) { return std::pow(2.f, static_cast<float>(Semitones(column)) / 12.f); }
+float Synth::Pitch(int column) {
+  return std::pow(2.f, static_cast<float>(Semitones(column)) / 12.f);
+}
 
 int Synth::Column(float x, float screen_width) {
   if (!(screen_width > 0)) return 0;

@@ -16,8 +16,8 @@ class Synth : public engine::Behaviour {
  public:
   // Authored.
   std::vector<engine::Ref<engine::AudioSource>> speaker;  // one per finger index
-  float velocitaFadeOut = 1;            // loudness fall per second with no finger down
-  float velocitaFadeIn = 0.2f;          // fraction per frame towards the wanted loudness
+  float velocitaFadeOut = 1;              // loudness fall per second with no finger down
+  float velocitaFadeIn = 0.2f;            // fraction per frame towards the wanted loudness
   float velocitaFadeOutRettangoli = 300;  // bar fall, units per second
   float velocitaFadeInRettangoli = 0.2f;  // fraction per frame towards the bar's target
   std::vector<engine::Ref<engine::RectTransform>> rettangoli;  // the bars, one per column

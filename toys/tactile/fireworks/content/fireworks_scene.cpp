@@ -34,9 +34,9 @@ struct Shell {
 // Eight fireworks, each its own colour and size; bright hues that also
 // differ in lightness.
 constexpr Shell kShells[] = {
-    {p::kCoral, {1, 0.85f, 0.8f, 1}, 90, 6.5f},  {p::kSun, {1, 0.97f, 0.8f, 1}, 110, 7.5f},
-    {p::kTeal, {0.8f, 1, 0.95f, 1}, 80, 6.0f},   {p::kPink, {1, 0.85f, 0.95f, 1}, 100, 7.0f},
-    {p::kBlue, {0.8f, 0.9f, 1, 1}, 90, 6.5f},    {p::kGreen, {0.85f, 1, 0.85f, 1}, 120, 8.0f},
+    {p::kCoral, {1, 0.85f, 0.8f, 1}, 90, 6.5f},   {p::kSun, {1, 0.97f, 0.8f, 1}, 110, 7.5f},
+    {p::kTeal, {0.8f, 1, 0.95f, 1}, 80, 6.0f},    {p::kPink, {1, 0.85f, 0.95f, 1}, 100, 7.0f},
+    {p::kBlue, {0.8f, 0.9f, 1, 1}, 90, 6.5f},     {p::kGreen, {0.85f, 1, 0.85f, 1}, 120, 8.0f},
     {p::kPurple, {0.92f, 0.85f, 1, 1}, 80, 5.5f}, {p::kOrange, {1, 0.9f, 0.75f, 1}, 100, 7.0f},
 };
 
@@ -45,8 +45,8 @@ constexpr Shell kShells[] = {
 GameObject& MakeFirework(engine::Scene& scene, int i) {
   const Shell& s = kShells[i];
   GameObject& go = scene.Create("Firework" + std::to_string(i));
-  engine::ParticleSystem& sparks =
-      kit::MakeBurstParticles(scene, &go.transform(), "Sparks", s.spark, s.sparks, s.speed, 0.45f, 0.5f);
+  engine::ParticleSystem& sparks = kit::MakeBurstParticles(scene, &go.transform(), "Sparks",
+                                                           s.spark, s.sparks, s.speed, 0.45f, 0.5f);
   sparks.shape.radius = 0.1f;
   sparks.main.startLifetime = {0.8f, 1.3f};
   engine::ParticleSystem& core =
@@ -101,8 +101,8 @@ void BuildFirework(engine::Scene& scene) {
   engine::Transform* c = &canvas.transform();
   ui::MakeText(scene, c, "Hint", At::Bottom({0, 160}, {1000, 90}),
                shell::room::LabelLook("Lift your finger to launch!", 48, {1, 1, 1, 0.75f}));
-  GameObject& hand = shell::room::MakeTutorialHand(scene, c, "TutorialHand",
-                                                   At::Centre({0, 0}, {150, 190}));
+  GameObject& hand =
+      shell::room::MakeTutorialHand(scene, c, "TutorialHand", At::Centre({0, 0}, {150, 190}));
   shell::room::AddTapMotion(hand);
   hand.SetActive(false);
   controller.tutorialHand = &hand;

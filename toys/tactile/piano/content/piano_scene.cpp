@@ -62,9 +62,10 @@ void BuildKeys(engine::Scene& scene, engine::Transform* root, Synth& synth) {
                     At::Fill(x + 3, 0, kCanvasW - x - w + 3, 0),
                     {.color = hue.WithAlpha(0.14f), .raycast = false});
     }
-    engine::Image& bar = ui::MakeImage(
-        scene, root, "Bar" + std::to_string(c), At::BottomLeft({x + (edge ? 0 : 14), 0}, {w - (edge ? 0 : 28), 0}),
-        {.sprite = shell::room::RoundedSprite(), .color = hue, .raycast = false});
+    engine::Image& bar =
+        ui::MakeImage(scene, root, "Bar" + std::to_string(c),
+                      At::BottomLeft({x + (edge ? 0 : 14), 0}, {w - (edge ? 0 : 28), 0}),
+                      {.sprite = shell::room::RoundedSprite(), .color = hue, .raycast = false});
     synth.rettangoli.push_back(bar.gameObject().rectTransform());
   }
 }

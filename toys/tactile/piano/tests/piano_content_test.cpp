@@ -3,13 +3,10 @@
 // voice and the bar fall back.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "shell/hub/scene_flow.h"
-#include "shell/testing/app_entries.h"
+#include "toys/tactile/base/kit/room_test.h"
 #include "toys/tactile/piano/content/piano_scene.h"
 #include "toys/tactile/piano/synth.h"
 
@@ -18,16 +15,11 @@ namespace {
 
 TEST(PianoContent, AFingerPlaysItsColumnAndRaisesItsBarThenAllFallsBack) {
   engine::LogCapture log;
-  auto h = std::make_unique<shell::testing::ShellHarness>(shell::testing::AppEntryOptions());
-  h->Boot();
-  ASSERT_TRUE(h->harness().RunUntil(
-      [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-  h->Frames(2);
-  ASSERT_TRUE(h->harness().Press("ToysBtn"));
-  h->Advance(0.5);
-  ASSERT_TRUE(h->harness().Press("Entry_PianoScene"));
-  ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kPianoSceneName; }, 4));
-  h->Advance(0.6);
+  auto room = kit::testing::OpenRoom(kPianoSceneName);
+  shell::hubtest::HubHarness& hub = *room;
+  ASSERT_EQ(hub.Active(), kPianoSceneName);
+  hub.Advance(0.6);
+  auto& in = hub.shell().harness();
   Synth* synth = engine::FindObjectOfType<Synth>();
   ASSERT_NE(synth, nullptr);
   ASSERT_EQ(synth->rettangoli.size(), static_cast<size_t>(kBars));
@@ -40,16 +32,16 @@ TEST(PianoContent, AFingerPlaysItsColumnAndRaisesItsBarThenAllFallsBack) {
   const float w = static_cast<float>(engine::Screen::width());
   const float hgt = static_cast<float>(engine::Screen::height());
   const engine::Vector2 at{w * 5.5f / 8, hgt * 0.7f};  // column 5
-  h->harness().PointerDown(at);
-  h->Advance(0.5);
+  in.PointerDown(at);
+  hub.Advance(0.5);
   EXPECT_NEAR(synth->speaker[0]->pitch(), Synth::Pitch(5), 1e-5f);
   EXPECT_NEAR(synth->speaker[0]->volume(), 0.75f, 0.02f);
   const float raised = synth->rettangoli[5]->sizeDelta().y;
   EXPECT_GT(raised, 400);
   EXPECT_LE(synth->rettangoli[4]->sizeDelta().y, 0);
 
-  h->harness().PointerUp(at);
-  h->Advance(1.5);
+  in.PointerUp(at);
+  hub.Advance(1.5);
   EXPECT_LE(synth->speaker[0]->volume(), 0.f);
   EXPECT_LE(synth->rettangoli[5]->sizeDelta().y, 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
