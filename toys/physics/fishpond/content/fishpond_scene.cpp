@@ -27,14 +27,14 @@ using engine::Transform;
 using Shape = engine::SpriteRecipe::Shape;
 using ui::At;
 
-constexpr const char* kRippleShaders[] = {"Custom/Ripple1", "Custom/Ripple2", "Custom/Ripple3"};
+constexpr const char* kRippleShader = "Custom/ScreenRipple";
+// The keyword that picks each material's ripple style, by ERippleType.
+constexpr const char* kRippleStyles[] = {"RIPPLE_RINGS", "RIPPLE_WAVES", "RIPPLE_SHOCK"};
 constexpr const char* kMaskShader = "Custom/RippleMask";
 
 const bool kShaders = [] {
   auto& lib = engine::ShaderLibrary::Global();
-  lib.Register(kRippleShaders[0], "toys/physics/fishpond/content/ripple1.glsl");
-  lib.Register(kRippleShaders[1], "toys/physics/fishpond/content/ripple2.glsl");
-  lib.Register(kRippleShaders[2], "toys/physics/fishpond/content/ripple3.glsl");
+  lib.Register(kRippleShader, "toys/physics/fishpond/content/ripple.glsl");
   lib.Register(kMaskShader, "toys/physics/fishpond/content/ripple_mask.glsl");
   lib.Register(ScreenClickRipple::kInternalMapShader,
                "toys/physics/fishpond/content/ripple_mask_map.glsl");
@@ -208,7 +208,10 @@ void BuildWaterRipple(Scene& scene) {
   GameObject& ripple_go = cam.gameObject();
   auto& ripple = ripple_go.AddComponent<ScreenClickRipple>();
   ripple.Hand = &hand;
-  for (int i = 0; i < 3; ++i) ripple.m_Mat[static_cast<size_t>(i)] = engine::Material::Make(kRippleShaders[i]);
+  for (size_t i = 0; i < ripple.m_Mat.size(); ++i) {
+    ripple.m_Mat[i] = engine::Material::Make(kRippleShader);
+    ripple.m_Mat[i]->EnableKeyword(kRippleStyles[i]);
+  }
   ripple.m_Camera = &cam;
   ripple.m_SdrRippleMask = kMaskShader;
   ripple.m_EnableMaskObjects = false;
