@@ -31,6 +31,7 @@ in vec3 v_n;
 in vec3 v_w;
 in vec4 v_tint;
 in float v_wave;
+uniform vec4 _Color;
 out vec4 color;
 void main() {
   vec3 n = normalize(v_n);
@@ -40,8 +41,22 @@ void main() {
   float diffuse = max(dot(n, key), 0.0);
   float gloss = pow(max(dot(reflect(-key, n), view), 0.0), 24.0);
   float rim = pow(1.0 - max(dot(n, view), 0.0), 2.0);
-  vec3 base = v_tint.rgb * (0.45 + 0.55 * diffuse) + v_tint.rgb * rim * 0.35;
+  vec3 tint = _Color.rgb * v_tint.rgb;
+  // The scene's lights, its own among them, warm the jelly.
+  vec3 lit = vec3(0.0);
+  for (int i = 0; i < cg_LightCount; ++i) {
+    vec4 p = cg_LightPosition[i];
+    vec3 l = normalize(p.xyz);
+    float atten = 1.0;
+    if (p.w > 0.5) {
+      vec3 d = p.xyz - v_w;
+      l = normalize(d);
+      atten = clamp(1.0 - length(d) / cg_LightColor[i].a, 0.0, 1.0);
+    }
+    lit += cg_LightColor[i].rgb * max(dot(n, l), 0.0) * atten;
+  }
+  vec3 base = tint * (0.40 + 0.45 * diffuse + 0.35 * lit) + tint * rim * 0.35;
   base += vec3(0.08) * v_wave;
-  color = vec4(base + vec3(gloss * 0.8), v_tint.a);
+  color = vec4(base + vec3(gloss * 0.8), _Color.a * v_tint.a);
 }
 #endif
