@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics3d/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "shell/room/toy_parts.h"
+#include "toys/tactile/base/kit/stage.h"
 #include "toys/tactile/base/kit/toy_kit.h"
 #include "toys/tactile/lamps/lamps.h"
 
@@ -78,24 +78,6 @@ void DimRoom() {
   engine::RenderSettings::SetAmbientLight({0.32f, 0.32f, 0.38f, 1});
 }
 
-// The lamp head's "up" and "down" poses: the head pivot turns about z.
-engine::AnimatorControllerPtr HeadController() {
-  auto pose = [](const char* name, float from, float to) {
-    auto clip = std::make_shared<engine::AnimationClip>(name, 0.25f);
-    clip->AddCurve("HeadPivot", engine::AnimProperty::LocalEulerZ,
-                   engine::AnimationCurve::Smooth({{0, from}, {0.25f, to}}));
-    return clip;
-  };
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->AddBool("up", true).AddBool("down", false);
-  auto& layer = c->AddLayer("Base");
-  layer.AddState("Up", pose("up", kLampHeadUp, kLampHeadUp))
-      .AddState("Down", pose("down", kLampHeadUp, kLampHeadDown));
-  layer.AddTransition({.from = "Up", .to = "Down", .conditions = {{.parameter = "down"}}});
-  layer.AddTransition({.from = "Down", .to = "Up", .conditions = {{.parameter = "up"}}});
-  return c;
-}
-
 void BuildDeskLamp(engine::Scene& scene, engine::Transform* root) {
   kit::Solid(scene, PrimitiveType::Cube, "Desk", p::kBrown, {0, 0.6f, 0.5f}, {10, 0.6f, 3});
   GameObject& lamp = scene.Create("DeskLamp");
@@ -118,7 +100,9 @@ void BuildDeskLamp(engine::Scene& scene, engine::Transform* root) {
              {0.7f, 0.7f, 0.7f}, &pivot.transform());
 
   auto& fx = lamp.AddComponent<lampbuttonlighreffects>();
-  fx.anim = &lamp.AddComponent<engine::Animator>(HeadController());
+  // The head pivot turns about z between its two poses.
+  fx.anim = &lamp.AddComponent<engine::Animator>(kit::UpDownController(
+      "HeadPivot", engine::AnimProperty::LocalEulerZ, kLampHeadUp, kLampHeadDown, 0.25f, false));
   fx.daycolor = ByteColor(255, 244, 214);
   fx.nightcolor = ByteColor(255, 170, 70);
   fx.time = 1;

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/anim/clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics3d/collider.h"
 #include "engine/render/particles.h"
@@ -34,24 +33,6 @@ constexpr float kPenLength = 4.0f;   // pivot to tip, world units
 constexpr float kLift = 0.7f;        // how far the pen rises off the paper when up
 constexpr float kSens = 40.0f;       // degrees per second at full deflection
 constexpr Color kInkBlue{0.13f, 0.23f, 0.62f, 1};
-
-// The pen's "up" / "down" states: the body slides back from the paper and
-// down onto it.
-engine::AnimatorControllerPtr PenController() {
-  auto pose = [](const char* name, float from, float to) {
-    auto clip = std::make_shared<engine::AnimationClip>(name, 0.15f);
-    clip->AddCurve("Body", engine::AnimProperty::LocalPositionZ,
-                   engine::AnimationCurve::Smooth({{0, from}, {0.15f, to}}));
-    return clip;
-  };
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->AddBool("up", false).AddBool("down", true);
-  auto& layer = c->AddLayer("Base");
-  layer.AddState("Down", pose("down", -kLift, 0)).AddState("Up", pose("up", 0, -kLift));
-  layer.AddTransition({.from = "Down", .to = "Up", .conditions = {{.parameter = "up"}}});
-  layer.AddTransition({.from = "Up", .to = "Down", .conditions = {{.parameter = "down"}}});
-  return c;
-}
 
 // The pen with its press and tilt behaviours, on the pivot above its cap.
 touchonoffpen& BuildPen(engine::Scene& scene) {
@@ -90,7 +71,9 @@ touchonoffpen& BuildPen(engine::Scene& scene) {
                                       0.2f);
   ink.main.playOnAwake = true;
   onoff.particle = &ink.gameObject();
-  onoff.anim = &pivot.AddComponent<engine::Animator>(PenController());
+  // Up: the body slides back from the paper; down: onto it.
+  onoff.anim = &pivot.AddComponent<engine::Animator>(kit::UpDownController(
+      "Body", engine::AnimProperty::LocalPositionZ, -kLift, 0, 0.15f, true));
   return onoff;
 }
 
