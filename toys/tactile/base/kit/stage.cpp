@@ -86,4 +86,22 @@ engine::TexturePtr MakeTexture(const std::string& name, int size,
   return tex;
 }
 
+engine::AnimatorControllerPtr UpDownController(const std::string& path,
+                                               engine::AnimProperty property, float up,
+                                               float down, float seconds, bool start_down) {
+  auto pose = [&](const char* name, float from, float to) {
+    auto clip = std::make_shared<engine::AnimationClip>(name, seconds);
+    clip->AddCurve(path, property, engine::AnimationCurve::Smooth({{0, from}, {seconds, to}}));
+    return clip;
+  };
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->AddBool("up", !start_down).AddBool("down", start_down);
+  auto& layer = c->AddLayer("Base");
+  layer.AddState("Up", pose("up", down, up)).AddState("Down", pose("down", up, down));
+  layer.defaultState = start_down ? "Down" : "Up";
+  layer.AddTransition({.from = "Up", .to = "Down", .conditions = {{.parameter = "down"}}});
+  layer.AddTransition({.from = "Down", .to = "Up", .conditions = {{.parameter = "up"}}});
+  return c;
+}
+
 }  // namespace toys::kit

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/clip.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -39,5 +41,13 @@ engine::AudioClipPtr Clip(const std::string& name, std::vector<engine::SoundPart
 // A texture of `size` x `size` pixels; `pixel` gives the colour at (u, v) in 0..1.
 engine::TexturePtr MakeTexture(const std::string& name, int size,
                                const std::function<engine::Color(float u, float v)>& pixel);
+
+// A piece with two poses switched by the booleans "up" and "down" (one set
+// at a time): in state "Up" the object at `path` moves its `property` to
+// `up`, in "Down" to `down`, over `seconds`. It starts in "Down" when
+// `start_down`, else in "Up", with that boolean set.
+engine::AnimatorControllerPtr UpDownController(const std::string& path,
+                                               engine::AnimProperty property, float up,
+                                               float down, float seconds, bool start_down);
 
 }  // namespace toys::kit
