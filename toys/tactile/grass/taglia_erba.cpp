@@ -138,7 +138,9 @@ void TagliaErba::Update() {
 }
 
 void TagliaErba::Taglia(engine::GameObject& filo) {
-  if (!filo.activeSelf()) return;
+  // Only the lawn's blades are cut: the ground or the mower touching the head are not.
+  if (!filo.activeSelf() || !containerFili || filo.transform().parent() != containerFili.get())
+    return;
   ++filiTagliati;
   Emetti(0);
   filo.SetActive(false);

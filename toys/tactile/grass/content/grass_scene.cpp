@@ -49,7 +49,10 @@ engine::Prefab BladeTemplate() {
             if (parent) go.transform().SetParent(parent, true);
             go.transform().SetLocalScale({0.07f, 0.4f, 0.07f});
             go.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(look);
-            go.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
+            go.AddComponent<engine::BoxCollider>();
+            // The finger's ray passes the blades to reach the ground; the blade
+            // box is solid, so the head's trigger reports it entering.
+            go.SetLayer(engine::layers::kIgnoreRaycast);
             return go;
           }};
 }
@@ -57,7 +60,7 @@ engine::Prefab BladeTemplate() {
 // The mower: a red deck with a handle and four wheels, following its head.
 GameObject& MakeMower(engine::Scene& scene, TagliaErba& toy) {
   GameObject& body = scene.Create("Mower");
-  body.transform().SetPosition({0, 0.25f, -4.5f});
+  body.transform().SetPosition({0, 0.25f, -6});
   Transform* b = &body.transform();
   kit::Solid(scene, PrimitiveType::Cube, "Deck", kMower, {0, 0.15f, 0}, {0.9f, 0.35f, 1.1f}, b);
   kit::Solid(scene, PrimitiveType::Cylinder, "Motor", {0.25f, 0.25f, 0.28f, 1}, {0, 0.45f, 0},
@@ -121,7 +124,8 @@ void BuildGoFarming(engine::Scene& scene) {
 
   // The cutting head: a trigger under the finger.
   GameObject& head = scene.Create("Cesoie");
-  head.transform().SetPosition({0, 0.25f, -4.5f});
+  head.transform().SetPosition({0, 0.25f, -6});
+  head.SetLayer(engine::layers::kIgnoreRaycast);
   auto& body = head.AddComponent<engine::Rigidbody>();
   body.SetIsKinematic(true);
   auto& trigger = head.AddComponent<engine::SphereCollider>();

@@ -238,6 +238,13 @@ TEST_F(Grass, LawnEndsShowThePanelEverySecondAndTheThirdArmsTheAd) {
   toy->Taglia(*toy->fili[0]);
   toy->Taglia(*toy->fili[0]);
   EXPECT_EQ(toy->filiTagliati, 1);
+  toy->Taglia(*toy->maintenancePanel);
+  EXPECT_EQ(toy->filiTagliati, 1) << "only blades are cut";
+  EXPECT_FALSE(toy->maintenancePanel->activeSelf());
+  toy->maintenancePanel->SetActive(true);
+  toy->Taglia(*toy->maintenancePanel);
+  EXPECT_TRUE(toy->maintenancePanel->activeSelf());
+  toy->maintenancePanel->SetActive(false);
   FinishLawn();
   EXPECT_EQ(toy->filiTagliati, 0);
   EXPECT_FALSE(toy->maintenancePanel->activeSelf());
