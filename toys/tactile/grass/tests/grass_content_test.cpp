@@ -1,0 +1,72 @@
+// The authored grass-cutting scene, opened from the hub as in the app: the
+// lawn is laid, a drag across it moves the mower and cuts what the head passes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "shell/hub/scene_flow.h"
+#include "shell/testing/app_entries.h"
+#include "shell/testing/shell_harness.h"
+#include "toys/tactile/grass/content/grass_scene.h"
+#include "toys/tactile/grass/taglia_erba.h"
+
+namespace toys::grass_content {
+namespace {
+
+class GrassContent : public ::testing::Test {
+ protected:
+  void OpenFromHub() {
+    h->Boot();
+    ASSERT_TRUE(h->harness().RunUntil(
+        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
+    h->Frames(2);
+    ASSERT_TRUE(h->harness().Press("ToysBtn"));
+    h->Advance(0.5);
+    ASSERT_TRUE(h->harness().Press("Entry_GoFarming"));
+    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kGrassSceneName; }, 4));
+    toy = engine::FindObjectOfType<TagliaErba>();
+    ASSERT_NE(toy, nullptr);
+    ASSERT_TRUE(h->harness().RunUntil([&] { return toy->inizializzato; }, 3));
+    h->Advance(0.6);
+  }
+  engine::Vector2 ScreenOf(float x, float z) {
+    engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint({x, 0, z});
+    return {p.x, p.y};
+  }
+
+  std::unique_ptr<shell::testing::ShellHarness> h =
+      std::make_unique<shell::testing::ShellHarness>(shell::testing::AppEntryOptions());
+  TagliaErba* toy = nullptr;
+};
+
+TEST_F(GrassContent, TheLawnIsLaidAndADragCutsTheBladesUnderTheHead) {
+  engine::LogCapture log;
+  OpenFromHub();
+  EXPECT_GT(toy->numeroFili, 1300);
+  EXPECT_LT(toy->numeroFili, 1700);
+  EXPECT_EQ(toy->filiTagliati, 0);
+  engine::Vector3 body = toy->mesh->position();
+  h->harness().Drag(ScreenOf(-3, -3), ScreenOf(3, -3), 1.0);
+  h->Frames(2);
+  EXPECT_GT(toy->filiTagliati, 40);
+  EXPECT_NE(toy->mesh->position(), body) << "the mower followed";
+  EXPECT_NEAR(toy->cesoie->position().z, -3, 0.2f);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GrassContent, ContinueClosesTheMaintenancePanelAndTheBackKeyLeadsHome) {
+  OpenFromHub();
+  toy->maintenancePanel->SetActive(true);
+  ASSERT_TRUE(h->harness().Press("ContinueButton"));
+  h->Frame();
+  EXPECT_FALSE(toy->maintenancePanel->activeSelf());
+  h->harness().Back();
+  ASSERT_TRUE(
+      h->harness().RunUntil([&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 4));
+}
+
+}  // namespace
+}  // namespace toys::grass_content
