@@ -147,9 +147,11 @@ void BuildGoFarming(engine::Scene& scene) {
   toy.volumeMinimo = 0.12f;
   toy.volumeMassimo = 0.4f;
 
-  // The score, standing at the lawn's far edge.
+  // The score, standing at the lawn's far edge. World text is drawn without
+  // depth, so it sorts after the ground and field, which would paint over it.
   GameObject& score = Spot(scene, "ScrittaPunti", {0, 1.2f, 6.3f}, {40, 0, 0});
   auto& text = score.AddComponent<engine::TextMesh>();
+  text.SetSortingOrder(1);
   text.text = "0";
   text.fontSize = 64;
   text.characterSize = 0.12f;

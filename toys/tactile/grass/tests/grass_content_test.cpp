@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_service.h"
+#include "engine/render/renderer.h"
 #include "shell/hub/scene_flow.h"
 #include "shell/testing/app_entries.h"
 #include "shell/testing/shell_harness.h"
@@ -55,6 +57,26 @@ TEST_F(GrassContent, TheLawnIsLaidAndADragCutsTheBladesUnderTheHead) {
   EXPECT_NE(toy->mesh->position(), body) << "the mower followed";
   EXPECT_NEAR(toy->cesoie->position().z, -3, 0.2f);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// World text draws without depth, so it must come after the ground and the
+// wide field behind it in the back-to-front order, or they paint over it.
+TEST_F(GrassContent, TheScoreIsDrawnAfterTheGroundItStandsOver) {
+  OpenFromHub();
+  engine::DrawList list;
+  list.Build(*engine::Camera::main(), h->engine().GetService<engine::RenderService>());
+  int score = -1, ground = -1, field = -1;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& name = list.items()[i].renderer->gameObject().name();
+    if (name == "ScrittaPunti") score = static_cast<int>(i);
+    if (name == "Ground") ground = static_cast<int>(i);
+    if (name == "Field") field = static_cast<int>(i);
+  }
+  ASSERT_GE(score, 0) << "the score is in view";
+  ASSERT_GE(ground, 0);
+  ASSERT_GE(field, 0);
+  EXPECT_GT(score, ground);
+  EXPECT_GT(score, field);
 }
 
 TEST_F(GrassContent, ContinueClosesTheMaintenancePanelAndTheBackKeyLeadsHome) {
