@@ -330,6 +330,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     for (Collider* c : colliders) {
       if (c->dirty_) continue;
       Transform& t = c->transform();
+      // A new scale rebuilds the shape, whether or not the object moved.
+      if (t.lossyScale() != c->built_scale_) {
+        MarkDirty(*c);
+        continue;
+      }
       if (c->object_) {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
@@ -347,7 +352,6 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             Quaternion::Angle(inv * t.rotation(), c->rel_rotation_) > 1e-3f)
           c->rigidbody_->shape_dirty_ = true;
       }
-      if (c->transform().lossyScale() != c->built_scale_) MarkDirty(*c);
     }
   }
 

@@ -217,6 +217,30 @@ TEST(Physics3D, RaysSortByDistanceAndRespectMasksAndTriggers) {
   EXPECT_EQ(hit.collider->name(), "box0");
 }
 
+// Scaling a collider's object in place (no move) resizes its shape for the
+// next query: a static box, a box on a kinematic body, a box on a child.
+TEST(Physics3D, AColliderScaledInPlaceIsResizedForRays) {
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    World w;
+    GameObject& root = w.Make("root", {0, 0, 0});
+    GameObject& go = kind == 2 ? w.Make("box", {0, 0, 0}, &root.transform()) : root;
+    if (kind > 0) root.AddComponent<Rigidbody>().SetIsKinematic(true);
+    go.AddComponent<BoxCollider>();
+    w.h.Frame();
+    RaycastHit hit;
+    Ray beside{{1.5f, 0, -5}, {0, 0, 1}};
+    EXPECT_FALSE(Physics::Raycast(beside, hit));
+    go.transform().SetLocalScale({4, 4, 4});
+    w.h.Frame();
+    ASSERT_TRUE(Physics::Raycast(beside, hit));
+    EXPECT_NEAR(hit.distance, 3.f, 0.02f);
+    go.transform().SetLocalScale({1, 1, 1});
+    w.h.Frame();
+    EXPECT_FALSE(Physics::Raycast(beside, hit));
+  }
+}
+
 TEST(Physics3D, CapsuleEditedAtRunTimeAndBodySettings) {
   World w;
   GameObject& player = w.Make("player", {0, 0, 0});
