@@ -45,6 +45,8 @@ ShellHarness::ShellHarness(ShellHarnessOptions options) : options_(std::move(opt
   ho.seed = options_.seed;
   ho.frame_dt = options_.frame_dt;
   ho.data_dir = options_.data_dir;
+  ho.screen_width = options_.screen_width;
+  ho.screen_height = options_.screen_height;
   ho.build_list = MakeBuildList(options_);
   harness_ = std::make_unique<engine::testing::Harness>(std::move(ho));
   Install();

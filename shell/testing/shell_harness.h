@@ -43,6 +43,8 @@ struct ShellHarnessOptions {
   uint64_t seed = 1;
   double frame_dt = 1.0 / 60.0;
   std::string data_dir;  // empty: a fresh temporary folder
+  int screen_width = 1080;
+  int screen_height = 1920;
   bool network_reachable = true;
   // Use the persisted Java stand-in (preferences in the data folder) instead
   // of the recording registry.

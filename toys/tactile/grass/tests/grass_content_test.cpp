@@ -79,6 +79,28 @@ TEST_F(GrassContent, TheScoreIsDrawnAfterTheGroundItStandsOver) {
   EXPECT_GT(score, field);
 }
 
+// On a phone narrower than 9:16 the camera widens its view, so every blade
+// can still be reached with a finger.
+TEST(GrassNarrowScreen, TheWholeLawnIsOnScreenAt9By20) {
+  auto o = shell::testing::AppEntryOptions();
+  o.screen_width = 864;
+  o.screen_height = 1920;
+  shell::testing::ShellHarness h(o);
+  ASSERT_TRUE(shell::testing::OpenFromHub(h, "Entry_GoFarming", kGrassSceneName));
+  auto* toy = engine::FindObjectOfType<TagliaErba>();
+  ASSERT_TRUE(h.harness().RunUntil([&] { return toy->inizializzato; }, 3));
+  h.Advance(0.6);
+  engine::Camera* cam = engine::Camera::main();
+  EXPECT_GT(cam->fieldOfView, 55.f);
+  for (const engine::Transform* corner : {toy->angoloAltoSx.get(), toy->angoloBassoDx.get()}) {
+    engine::Vector3 p = cam->WorldToScreenPoint(corner->position());
+    EXPECT_GT(p.x, 0.f);
+    EXPECT_LT(p.x, 864.f);
+    EXPECT_GT(p.y, 0.f);
+    EXPECT_LT(p.y, 1920.f);
+  }
+}
+
 TEST_F(GrassContent, ContinueClosesTheMaintenancePanelAndTheBackKeyLeadsHome) {
   OpenFromHub();
   toy->maintenancePanel->SetActive(true);
