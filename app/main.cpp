@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -47,6 +48,8 @@ struct RunOptions {
   std::string shot_dir;
   bool strict = false;
   bool dev = false;
+  int screen_width = 540;  // headless only
+  int screen_height = 960;
 };
 
 // Runs frames: headless on a fixed step as fast as the machine allows, or in
@@ -101,9 +104,9 @@ int Run(const RunOptions& o) {
 
   platform::DesktopBackend window;
   if (o.headless) {
-    // The phone's logical screen at half the reference resolution.
-    engine.screen().width = 540;
-    engine.screen().height = 960;
+    // The phone's logical screen, by default at half the reference resolution.
+    engine.screen().width = o.screen_width;
+    engine.screen().height = o.screen_height;
   } else {
     platform::DesktopOptions wo;
     wo.openAudio = [&engine] { engine::OpenAudioDevice(engine); };
@@ -189,6 +192,16 @@ int main(int argc, char** argv) {
   cli.add_option("--shot-dir", o.shot_dir,
                  "Write the script's shots into this folder, under their file names");
   cli.add_flag("--strict", o.strict, "Exit non-zero when any error was logged");
+  std::string screen;
+  cli.add_option("--screen", screen, "Headless screen size in pixels, WIDTHxHEIGHT (default 540x960)")
+      ->check([](const std::string& v) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
+            h < 64 || w > 4096 || h > 4096)
+          return std::string("expected WIDTHxHEIGHT, each 64 to 4096");
+        return std::string();
+      });
   cli.add_flag("--dev", o.dev, "Developer keys (screenshot keys write into the data folder)");
   cli.set_version_flag("--version", "casual-games 0.1.0");
   try {
@@ -197,5 +210,9 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   }
   o.seed_given = cli.count("--seed") > 0;
+  if (!screen.empty()) {
+    char x = 0;
+    std::sscanf(screen.c_str(), "%d%c%d", &o.screen_width, &x, &o.screen_height);
+  }
   return Run(o);
 }

@@ -1,5 +1,8 @@
 #include "shell/room/toy_parts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween_animation.h"
@@ -54,7 +57,36 @@ engine::Camera& MakeToyCamera(engine::Scene& scene, engine::Color background, fl
   camera.clearFlags = engine::CameraClearFlags::SolidColor;
   camera.backgroundColor = background;
   go.transform().SetPosition({0, 0, -10});
+  KeepAuthoredWidth(camera);
   return camera;
+}
+
+float KeepWidth::OrthographicSizeFor(float authored, float aspect, float screen_aspect) {
+  if (!(screen_aspect > 0) || screen_aspect >= aspect) return authored;
+  return authored * aspect / screen_aspect;
+}
+
+float KeepWidth::FieldOfViewFor(float authored, float aspect, float screen_aspect) {
+  if (!(screen_aspect > 0) || screen_aspect >= aspect) return authored;
+  float half = std::tan(authored * 0.5f * engine::kDeg2Rad) * aspect / screen_aspect;
+  return std::min(2 * std::atan(half) * engine::kRad2Deg, 170.f);
+}
+
+void KeepWidth::Apply() {
+  if (!camera) return;
+  float screen_aspect = camera->aspect();
+  if (camera->orthographic)
+    camera->orthographicSize = OrthographicSizeFor(authored, aspect, screen_aspect);
+  else
+    camera->fieldOfView = FieldOfViewFor(authored, aspect, screen_aspect);
+}
+
+KeepWidth& KeepAuthoredWidth(engine::Camera& camera) {
+  auto& keep = camera.gameObject().AddComponent<KeepWidth>();
+  keep.camera = &camera;
+  keep.authored = camera.orthographic ? camera.orthographicSize : camera.fieldOfView;
+  keep.Apply();
+  return keep;
 }
 
 void BindClickSound(engine::Button& button, engine::AudioSource& source) {

@@ -29,8 +29,33 @@ engine::GameObject& MakeTutorialHand(engine::Scene& scene, engine::Transform* pa
 void AddTapMotion(engine::GameObject& hand);
 
 // The toys' world camera ("Main Camera"): orthographic, `size` world units
-// from the middle to the top, at z = -10 looking along +z, on a plain colour.
+// from the middle to the top, at z = -10 looking along +z, on a plain colour;
+// it keeps its width (KeepWidth).
 engine::Camera& MakeToyCamera(engine::Scene& scene, engine::Color background, float size = 8);
+
+// Keeps a camera's authored width in view on screens narrower than
+// `aspect` (width over height): the orthographic size or the vertical field
+// of view grows so the width seen is what the authored value shows at
+// `aspect`. At that aspect or wider the authored value stands. It follows
+// the screen every frame, so a resized window keeps it too; to change the
+// view later, set `authored`.
+class KeepWidth : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Camera> camera;
+  float authored = 0;  // orthographic size or vertical field of view
+  float aspect = 9.f / 16.f;
+
+  // The orthographic size or field of view for a screen of `screen_aspect`.
+  static float OrthographicSizeFor(float authored, float aspect, float screen_aspect);
+  static float FieldOfViewFor(float authored, float aspect, float screen_aspect);
+  void Apply();
+  void LateUpdate() override { Apply(); }
+};
+
+// Adds a KeepWidth to `camera`'s object, taking its present view as the
+// authored one, and applies it at once (so scene code that reads the view
+// while the scene is built sees the kept one).
+KeepWidth& KeepAuthoredWidth(engine::Camera& camera);
 
 // The toys' button click: `source` plays it on every click of `button`.
 void BindClickSound(engine::Button& button, engine::AudioSource& source);

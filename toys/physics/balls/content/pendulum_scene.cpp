@@ -64,6 +64,11 @@ void BuildPendulumScene(Scene& scene) {
   auto& fr = floor.AddComponent<engine::SpriteRenderer>();
   fr.SetSprite(look::Sprite("pendulum-floor", Shape::Rect, kFloor, 1400, 300));
   floor.AddComponent<engine::BoxCollider2D>().SetSize({14, 3});
+  // More ground below, for the taller view of a narrower screen.
+  GameObject& under = scene.Create("FloorBelow", &floor.transform());
+  under.transform().SetLocalPosition({0, -3.5f, 0});
+  under.AddComponent<engine::SpriteRenderer>().SetSprite(
+      look::Sprite("pendulum-floor-below", Shape::Rect, kFloor, 1400, 400));
   // Posts keep the crates in a view that stays whole at 9:20.
   for (float x : {-3.4f, 3.4f}) {
     GameObject& wall = scene.Create("Wall");

@@ -21,6 +21,7 @@ engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background, 
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = background;
   go.transform().SetPosition({0, 0, -10});
+  shell::room::KeepAuthoredWidth(cam);
   return cam;
 }
 

@@ -19,7 +19,8 @@ inline constexpr float kOrthoSize = 8;
 inline constexpr float kPlayTop = kOrthoSize - 2 * kOrthoSize * 0.08f - 0.3f;
 
 // The main camera, orthographic (half the view's height `ortho_size` units),
-// clearing to `background`.
+// clearing to `background`; it keeps its width on narrower screens
+// (shell::room::KeepWidth).
 engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background,
                                 float ortho_size = kOrthoSize);
 

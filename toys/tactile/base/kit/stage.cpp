@@ -1,11 +1,9 @@
 #include "toys/tactile/base/kit/stage.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/render/light.h"
 #include "engine/ui/graphic.h"
 #include "shell/room/look.h"
+#include "shell/room/toy_parts.h"
 
 namespace toys::kit {
 
@@ -24,25 +22,12 @@ engine::Camera& MakeStage(engine::Scene& scene, Color background, float fieldOfV
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = background;
   go.transform().SetPosition({0, 0, -10});
-  auto& keep = go.AddComponent<KeepStageWidth>();
-  keep.fieldOfView = fieldOfView;
-  keep.camera = &cam;
+  shell::room::KeepAuthoredWidth(cam);
   GameObject& light = scene.Create("Light");
   light.AddComponent<engine::Light>().intensity = 0.8f;
   light.transform().SetEulerAngles({35, -25, 0});
   engine::RenderSettings::SetAmbientLight({0.42f, 0.42f, 0.48f, 1});
   return cam;
-}
-
-float KeepStageWidth::FieldOfViewFor(float fieldOfView, float aspect, float screen_aspect) {
-  if (!(screen_aspect > 0) || screen_aspect >= aspect) return fieldOfView;
-  float half = std::tan(fieldOfView * 0.5f * engine::kDeg2Rad) * aspect / screen_aspect;
-  return std::min(2 * std::atan(half) * engine::kRad2Deg, 170.f);
-}
-
-void KeepStageWidth::LateUpdate() {
-  if (!camera) return;
-  camera->fieldOfView = FieldOfViewFor(fieldOfView, aspect, camera->aspect());
 }
 
 std::vector<SkinButton> MakeSkinRow(engine::Scene& scene, engine::Transform* root,

@@ -21,23 +21,8 @@
 namespace toys::kit {
 
 // A perspective main camera at z = -10 looking along +z, and a soft light.
-// The stage's camera carries a KeepStageWidth, so a screen narrower than
-// 9:16 shows the whole width a 9:16 one does.
+// The stage keeps its width on narrower screens (shell::room::KeepWidth).
 engine::Camera& MakeStage(engine::Scene& scene, engine::Color background, float fieldOfView);
-
-// Widens its camera's vertical field of view on screens narrower than
-// `aspect` so that the horizontal view stays what `fieldOfView` gives at
-// `aspect`; at that aspect or wider the field of view is `fieldOfView`.
-class KeepStageWidth : public engine::Behaviour {
- public:
-  float fieldOfView = 60;
-  float aspect = 9.f / 16.f;
-  engine::Ref<engine::Camera> camera;
-
-  // The vertical field of view for a screen of `screen_aspect`.
-  static float FieldOfViewFor(float fieldOfView, float aspect, float screen_aspect);
-  void LateUpdate() override;
-};
 
 struct SkinButton {
   engine::Button* button = nullptr;

@@ -27,6 +27,7 @@ engine::Camera& MakeWorldCamera(engine::Scene& scene, float size, Color backgrou
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = background;
   go.transform().SetPosition({at.x, at.y, -10});
+  shell::room::KeepAuthoredWidth(cam);
   go.AddComponent<engine::Physics2DRaycaster>();
   go.AddComponent<engine::PhysicsRaycaster>();
   GameObject& light = scene.Create("Light");
@@ -47,6 +48,20 @@ GameObject& MakeWorldBackdrop(engine::Scene& scene, Color top, Color bottom, flo
   float h = half_height * 2.2f;
   go.transform().SetPosition({at.x, at.y, 5});
   go.transform().SetLocalScale({h * 1.2f / size.x, h / size.y, 1});
+  // Solid ends in the gradient's end colours, for the taller view of a
+  // narrower screen (the camera keeps its width).
+  const struct {
+    const char* name;
+    Color color;
+    float y;
+  } ends[] = {{"BackdropTop", top, size.y}, {"BackdropBottom", bottom, -size.y}};
+  for (const auto& end : ends) {
+    GameObject& piece = scene.Create(end.name, &go.transform());
+    auto& pr = piece.AddComponent<engine::SpriteRenderer>();
+    pr.SetSprite(shell::room::GradientSprite(end.color, end.color));
+    pr.SetSortingOrder(-100);
+    piece.transform().SetLocalPosition({0, end.y, 0});
+  }
   return go;
 }
 

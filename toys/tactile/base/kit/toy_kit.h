@@ -18,7 +18,8 @@
 namespace toys::kit {
 
 // An orthographic main camera of `size` at (x, y, -10) clearing to
-// `background`, with a 2D and a 3D pointer raycaster, and a soft key light.
+// `background`, with a 2D and a 3D pointer raycaster, and a soft key light;
+// it keeps its width on narrower screens (shell::room::KeepWidth).
 engine::Camera& MakeWorldCamera(engine::Scene& scene, float size, engine::Color background,
                                 engine::Vector2 at = {0, 0});
 

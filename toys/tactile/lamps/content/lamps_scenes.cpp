@@ -164,7 +164,7 @@ void BuildJellyButtons(engine::Scene& scene) {
 void BuildLampScene(engine::Scene& scene) {
   kit::MakeWorldCamera(scene, kHalfHeight, kWall);
   DimRoom();
-  kit::Solid(scene, PrimitiveType::Quad, "Wall", kWall, {0, 0, 2}, {14, 22, 1});
+  kit::Solid(scene, PrimitiveType::Quad, "Wall", kWall, {0, 0, 2}, {14, 30, 1});
   GameObject& canvas = kit::MakeToyCanvas(scene, "Canvas", 5);
   engine::Transform* root = &canvas.transform();
   BuildDeskLamp(scene, root);
@@ -177,7 +177,7 @@ void BuildLampScene(engine::Scene& scene) {
 void BuildButtonLamp(engine::Scene& scene) {
   kit::MakeWorldCamera(scene, kHalfHeight, kWall);
   DimRoom();
-  kit::Solid(scene, PrimitiveType::Quad, "Wall", kWall, {0, 0, 2}, {14, 22, 1});
+  kit::Solid(scene, PrimitiveType::Quad, "Wall", kWall, {0, 0, 2}, {14, 30, 1});
   GameObject& holder = scene.Create("ButtonLamp");
   auto& lamp = holder.AddComponent<scripforbuttonlamp>();
   kit::Solid(scene, PrimitiveType::Cylinder, "Cord", kSlate, {0, 6.5f, 0.5f},
