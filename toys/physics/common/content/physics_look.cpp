@@ -13,16 +13,7 @@ using engine::GameObject;
 using engine::SpriteRecipe;
 
 engine::Camera& MakeWorldCamera(engine::Scene& scene, engine::Color background, float ortho_size) {
-  GameObject& go = scene.Create("Main Camera");
-  go.SetTag("MainCamera");
-  auto& cam = go.AddComponent<engine::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = ortho_size;
-  cam.clearFlags = engine::CameraClearFlags::SolidColor;
-  cam.backgroundColor = background;
-  go.transform().SetPosition({0, 0, -10});
-  shell::room::KeepAuthoredWidth(cam);
-  return cam;
+  return shell::room::MakeToyCamera(scene, background, ortho_size);
 }
 
 engine::SpritePtr Sprite(const std::string& name, SpriteRecipe::Shape shape, engine::Color fill,

@@ -19,15 +19,9 @@ using ui::At;
 
 engine::Camera& MakeWorldCamera(engine::Scene& scene, float size, Color background,
                                 engine::Vector2 at) {
-  GameObject& go = scene.Create("Main Camera");
-  go.SetTag("MainCamera");
-  auto& cam = go.AddComponent<engine::Camera>();
-  cam.orthographic = true;
-  cam.orthographicSize = size;
-  cam.clearFlags = engine::CameraClearFlags::SolidColor;
-  cam.backgroundColor = background;
+  engine::Camera& cam = shell::room::MakeToyCamera(scene, background, size);
+  GameObject& go = cam.gameObject();
   go.transform().SetPosition({at.x, at.y, -10});
-  shell::room::KeepAuthoredWidth(cam);
   go.AddComponent<engine::Physics2DRaycaster>();
   go.AddComponent<engine::PhysicsRaycaster>();
   GameObject& light = scene.Create("Light");
