@@ -40,6 +40,42 @@ bool MakeFrame(const UiNode& node, Frame& f) {
   return true;
 }
 
+// Whether a screen-space node drawn in `f` can show at all: its box meets
+// the target and, when clipped, its clip. A text's glyphs may overflow its
+// box, so its box is grown by its laid-out size first. World-space canvases
+// are not tested.
+bool MayShow(const UiNode& node, const Frame& f, int width, int height) {
+  if (node.canvas && !node.canvas->isScreenSpace()) return true;
+  Vector2 c[4] = {f.At(0, 0), f.At(1, 0), f.At(0, 1), f.At(1, 1)};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  if (auto* text = dynamic_cast<const Text*>(node.graphic)) {
+    Rect r = text->gameObject().rectTransform()->rect();
+    float kx = r.width > 0 ? f.right.Magnitude() / r.width : 1.f;
+    float ky = r.height > 0 ? f.up.Magnitude() / r.height : 1.f;
+    float k = std::max({kx, ky, node.canvas ? node.canvas->scaleFactor() : 1.f});
+    const text::TextLayout& layout = text->layout();
+    float grow = std::max(layout.width, layout.height) * k;
+    x0 -= grow;
+    x1 += grow;
+    y0 -= grow;
+    y1 += grow;
+  }
+  auto meets = [&](float rx0, float ry0, float rx1, float ry1) {
+    return x1 >= rx0 && x0 <= rx1 && y1 >= ry0 && y0 <= ry1;
+  };
+  if (!meets(0, 0, static_cast<float>(width), static_cast<float>(height))) return false;
+  if (node.clipped && !meets(node.clip.x, node.clip.y, node.clip.x + node.clip.width,
+                             node.clip.y + node.clip.height))
+    return false;
+  return true;
+}
+
 class Painter {
  public:
   Painter(OverlayContext& c, std::vector<Vector2>& fill) : c_(c), fill_(fill) {
@@ -216,6 +252,9 @@ void UiService::PaintOverlay(OverlayContext& context) {
     Frame f;
     if (!MakeFrame(node, f)) continue;
     if (node.graphic->uiKind() != UiKind::Graphic) continue;
+    // Off the screen or outside its mask: nothing to draw (a long scrolled
+    // list would otherwise fill the frame with hidden quads and glyphs).
+    if (!MayShow(node, f, context.width, context.height)) continue;
     if (auto* img = dynamic_cast<const Image*>(node.graphic)) {
       painter.DrawImage(node, *img, f);
     } else if (auto* text = dynamic_cast<const Text*>(node.graphic)) {

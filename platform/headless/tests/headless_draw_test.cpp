@@ -182,6 +182,45 @@ TEST_F(HeadlessDraw, UiImagesFillAndTextsShow) {
   EXPECT_TRUE(Near(p.At(25, 80), Color::Black()));
 }
 
+// A long list under a mask draws only what shows through it; a text whose
+// box is off the screen but whose glyphs overflow into it still draws.
+TEST_F(HeadlessDraw, UiOutsideTheScreenOrItsMaskIsNotDrawn) {
+  GameObject& canvas_go = scene.CreateUI("Canvas");
+  auto& canvas = canvas_go.AddComponent<Canvas>();
+  canvas.scaleMode = ScaleMode::ConstantPixelSize;
+  GameObject& view = scene.CreateUI("Viewport", &canvas_go.transform());
+  view.rectTransform()->SetSizeDelta({100, 40});  // the middle band, y 30 to 70 (y up)
+  view.AddComponent<RectMask>();
+  for (int i = 0; i < 50; ++i) {  // rows 20 px tall, from y 60 downwards
+    GameObject& row = scene.CreateUI("Row" + std::to_string(i), &view.transform());
+    row.rectTransform()->SetSizeDelta({100, 20});
+    row.rectTransform()->SetAnchoredPosition({0, 10.f - 20.f * i});
+    row.AddComponent<Image>().color = i % 2 ? Color::Red() : kBlue;
+  }
+  auto p = Draw();
+  EXPECT_TRUE(Near(p.At(50, 60), kBlue)) << "row 0, y 50 to 70";
+  EXPECT_TRUE(Near(p.At(50, 40), Color::Red())) << "row 1, y 30 to 50";
+  EXPECT_TRUE(Near(p.At(50, 20), Color::Black())) << "row 2 is below the mask";
+  EXPECT_LE(backend.stats().uiItems, 3) << "rows below the mask and the screen are skipped";
+
+  // A box just past the screen's right edge whose right-aligned text
+  // overflows leftwards back into view.
+  GameObject& label = scene.CreateUI("Label", &canvas_go.transform());
+  label.rectTransform()->SetSizeDelta({10, 30});
+  label.rectTransform()->SetAnchoredPosition({60, 35});  // x 105 to 115, y 70 to 100
+  auto& text = label.AddComponent<Text>();
+  text.text = "MMMMMMMM";
+  text.fontSize = 20;
+  text.color = Color::White();
+  text.alignment = TextAnchor::MiddleRight;
+  text.horizontalOverflow = HorizontalWrapMode::Overflow;
+  p = Draw();
+  int white = 0;
+  for (int y = 70; y < 100; ++y)
+    for (int x = 60; x < 100; ++x) white += p.At(x, y).g > 0.8f;
+  EXPECT_GT(white, 20) << "the overflowing glyphs show";
+}
+
 TEST_F(HeadlessDraw, TextInTheWorldAndImmediateControlsShow) {
   auto& cam = testing::OrthoCamera(scene, 5, Color::Black());
   auto& label = scene.Create("Label").AddComponent<TextMesh>();
