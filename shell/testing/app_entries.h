@@ -23,18 +23,33 @@ inline ShellHarnessOptions AppEntryOptions() {
   return o;
 }
 
-// Boots with every ad slot filled, waits for the hub, presses `button` and
-// waits for `scene`; then lets it settle for half a second.
-inline bool OpenFromHub(ShellHarness& h, const std::string& button, const std::string& scene) {
+// How a test reaches an entry from the hub.
+struct HubPath {
+  bool toysTab = false;  // press the Toys tab first
+  bool fillAds = true;   // start the ads service with every slot filled
+  double settle = 0.5;   // seconds run once the entry's scene is active
+};
+
+// Boots (with every ad slot filled unless told otherwise), waits for the hub,
+// presses `button` (after the Toys tab when asked) and waits for `scene`;
+// then lets it settle.
+inline bool OpenFromHub(ShellHarness& h, const std::string& button, const std::string& scene,
+                        HubPath path = {}) {
   h.Boot();
-  if (!h.StartAds()) return false;
-  h.FinishAllLoads();
+  if (path.fillAds) {
+    if (!h.StartAds()) return false;
+    h.FinishAllLoads();
+  }
   if (!h.harness().RunUntil([&] { return h.ActiveSceneName() == kMainMenuSceneName; }, 6))
     return false;
   h.Frames(2);
+  if (path.toysTab) {
+    if (!h.harness().Press("ToysBtn")) return false;
+    h.Advance(0.5);
+  }
   if (!h.harness().Press(button)) return false;
   if (!h.harness().RunUntil([&] { return h.ActiveSceneName() == scene; }, 4)) return false;
-  h.Advance(0.5);
+  h.Advance(path.settle);
   return true;
 }
 

@@ -21,14 +21,8 @@ namespace {
 class GrassContent : public ::testing::Test {
  protected:
   void OpenFromHub() {
-    h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("ToysBtn"));
-    h->Advance(0.5);
-    ASSERT_TRUE(h->harness().Press("Entry_GoFarming"));
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kGrassSceneName; }, 4));
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, "Entry_GoFarming", kGrassSceneName,
+                                            {.toysTab = true, .fillAds = false, .settle = 0}));
     toy = engine::FindObjectOfType<TagliaErba>();
     ASSERT_NE(toy, nullptr);
     ASSERT_TRUE(h->harness().RunUntil([&] { return toy->inizializzato; }, 3));

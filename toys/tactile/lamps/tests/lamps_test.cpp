@@ -30,15 +30,8 @@ void ExpectColor(engine::Color got, engine::Color want, const std::string& what)
 class LampRoom : public ::testing::Test {
  protected:
   void Open(const std::string& scene) {
-    h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("ToysBtn"));
-    h->Advance(0.5);
-    ASSERT_TRUE(h->harness().Press("Entry_" + scene));
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == scene; }, 4));
-    h->Advance(0.5);
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, "Entry_" + scene, scene,
+                                            {.toysTab = true, .fillAds = false}));
   }
   GameObject* Find(const char* name) {
     GameObject* go = GameObject::Find(name);

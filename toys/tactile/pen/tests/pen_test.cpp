@@ -21,16 +21,8 @@ namespace {
 class PenRoom : public ::testing::Test {
  protected:
   void SetUp() override {
-    h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("ToysBtn"));
-    h->Advance(0.5);
-    ASSERT_TRUE(h->harness().Press("Entry_penWriting"));
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == content::kPenSceneName; }, 4));
-    h->Advance(0.5);
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, "Entry_penWriting", content::kPenSceneName,
+                                            {.toysTab = true, .fillAds = false}));
     auto* go = engine::GameObject::Find("Pen");
     ASSERT_NE(go, nullptr);
     pen = go->GetComponent<touchonoffpen>();

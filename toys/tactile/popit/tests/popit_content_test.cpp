@@ -28,15 +28,8 @@ class PopItContent : public ::testing::Test {
  protected:
   // From the hub's Toys tab, the button of a set.
   void OpenFromHub(const std::string& button) {
-    h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("ToysBtn"));
-    h->Advance(0.5);
-    ASSERT_TRUE(h->harness().Press(button));
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kPopItSceneName; }, 4));
-    h->Advance(0.6);
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, button, kPopItSceneName,
+                                            {.toysTab = true, .fillAds = false, .settle = 0.6}));
     manager = GameManagerPopIt::Instance();
     ASSERT_NE(manager, nullptr);
   }

@@ -19,16 +19,9 @@ namespace {
 class WindowContent : public ::testing::Test {
  protected:
   void OpenFromHub() {
-    h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("ToysBtn"));
-    h->Advance(0.5);
-    ASSERT_TRUE(h->harness().Press("Entry_Cleanthewindow"));
     ASSERT_TRUE(
-        h->harness().RunUntil([&] { return h->ActiveSceneName() == kWindowSceneName; }, 4));
-    h->Advance(0.6);
+        shell::testing::OpenFromHub(*h, "Entry_Cleanthewindow", kWindowSceneName,
+                                            {.toysTab = true, .fillAds = false, .settle = 0.6}));
     Find();
   }
   void Find() {

@@ -20,15 +20,8 @@ namespace {
 class WrapContent : public ::testing::Test {
  protected:
   void OpenFromHub() {
-    h->Boot();
-    ASSERT_TRUE(h->harness().RunUntil(
-        [&] { return h->ActiveSceneName() == shell::kMainMenuSceneName; }, 6));
-    h->Frames(2);
-    ASSERT_TRUE(h->harness().Press("ToysBtn"));
-    h->Advance(0.5);
-    ASSERT_TRUE(h->harness().Press("Entry_WrapBubble"));
-    ASSERT_TRUE(h->harness().RunUntil([&] { return h->ActiveSceneName() == kWrapSceneName; }, 4));
-    h->Advance(0.6);
+    ASSERT_TRUE(shell::testing::OpenFromHub(*h, "Entry_WrapBubble", kWrapSceneName,
+                                            {.toysTab = true, .fillAds = false, .settle = 0.6}));
     sheet = GestoreBubbleWrap::Instance();
     ASSERT_NE(sheet, nullptr);
   }
