@@ -36,6 +36,18 @@ std::string DefaultDataDir() {
   return "casual-games-data";
 }
 
+// "WIDTHxHEIGHT", each 64 to 4096 pixels.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
+      h < 64 || w > 4096 || h > 4096)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 struct RunOptions {
   bool headless = false;
   double seconds = -1;
@@ -196,11 +208,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screen", screen, "Headless screen size in pixels, WIDTHxHEIGHT (default 540x960)")
       ->check([](const std::string& v) {
         int w = 0, h = 0;
-        char x = 0, rest = 0;
-        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
-            h < 64 || w > 4096 || h > 4096)
-          return std::string("expected WIDTHxHEIGHT, each 64 to 4096");
-        return std::string();
+        return ParseScreenSize(v, w, h) ? std::string()
+                                        : std::string("expected WIDTHxHEIGHT, each 64 to 4096");
       });
   cli.add_flag("--dev", o.dev, "Developer keys (screenshot keys write into the data folder)");
   cli.set_version_flag("--version", "casual-games 0.1.0");
@@ -210,9 +219,6 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   }
   o.seed_given = cli.count("--seed") > 0;
-  if (!screen.empty()) {
-    char x = 0;
-    std::sscanf(screen.c_str(), "%d%c%d", &o.screen_width, &x, &o.screen_height);
-  }
+  if (!screen.empty()) ParseScreenSize(screen, o.screen_width, o.screen_height);
   return Run(o);
 }

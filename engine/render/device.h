@@ -83,7 +83,9 @@ struct LightingState {
   Light4 lights[kMaxLights];
 };
 
-struct RenderPacket {
+// How a piece of geometry is drawn. Consecutive geometry of one state shares
+// a packet (PacketWriter).
+struct DrawState {
   // The program: an authored shader by name when `shader` is set (the device
   // finds it in the shader library), else the built-in one.
   BuiltinProgram builtin = BuiltinProgram::Sprite;
@@ -94,11 +96,22 @@ struct RenderPacket {
   bool depthWrite = false;
   bool cullBack = false;
   DeviceTexture texture = 0;  // the main texture ("_MainTex"); 0: white
-  uint32_t firstIndex = 0, indexCount = 0;
-  uint16_t clipMatrix = 0;   // index into the batch's matrices: object to clip space
-  uint16_t modelMatrix = 0;  // object to world (lighting, normals)
+  uint16_t clipMatrix = 0;    // index into the batch's matrices: object to clip space
+  uint16_t modelMatrix = 0;   // object to world (lighting, normals)
   bool clipped = false;
-  PixelRect scissor;     // target pixels, y up
+  PixelRect scissor;  // target pixels, y up; read only when clipped
+  bool operator==(const DrawState&) const = default;
+  // Whether geometry of `other` draws the same: the scissor counts only when clipped.
+  bool DrawsLike(const DrawState& other) const {
+    DrawState a = *this;
+    if (!clipped) a.scissor = other.scissor;
+    return a == other;
+  }
+};
+
+// A run of indices drawn in one state.
+struct RenderPacket : DrawState {
+  uint32_t firstIndex = 0, indexCount = 0;
   uint32_t sortKey = 0;  // drawing order within the pass
 };
 

@@ -18,27 +18,10 @@ RenderPacket& PacketWriter::Current() {
   auto& packets = batch_->packets;
   if (open_ && !packets.empty()) {
     RenderPacket& p = packets.back();
-    if (p.builtin == state_.builtin && p.shader == state_.shader && p.material == state_.material &&
-        p.blend == state_.blend && p.depthTest == state_.depthTest &&
-        p.depthWrite == state_.depthWrite && p.cullBack == state_.cullBack &&
-        p.texture == state_.texture && p.clipMatrix == state_.clipMatrix &&
-        p.modelMatrix == state_.modelMatrix && p.clipped == state_.clipped &&
-        (!p.clipped || p.scissor == state_.scissor))
-      return p;
+    if (p.DrawsLike(state_)) return p;
   }
   RenderPacket p;
-  p.builtin = state_.builtin;
-  p.shader = state_.shader;
-  p.material = state_.material;
-  p.blend = state_.blend;
-  p.depthTest = state_.depthTest;
-  p.depthWrite = state_.depthWrite;
-  p.cullBack = state_.cullBack;
-  p.texture = state_.texture;
-  p.clipMatrix = state_.clipMatrix;
-  p.modelMatrix = state_.modelMatrix;
-  p.clipped = state_.clipped;
-  p.scissor = state_.scissor;
+  static_cast<DrawState&>(p) = state_;
   p.firstIndex = static_cast<uint32_t>(batch_->indices.size());
   p.indexCount = 0;
   p.sortKey = sort_key_;

@@ -10,22 +10,6 @@
 
 namespace engine {
 
-struct DrawState {
-  BuiltinProgram builtin = BuiltinProgram::Sprite;
-  const std::string* shader = nullptr;
-  const Material* material = nullptr;
-  BlendMode blend = BlendMode::Alpha;
-  bool depthTest = false;
-  bool depthWrite = false;
-  bool cullBack = false;
-  DeviceTexture texture = 0;
-  uint16_t clipMatrix = 0;
-  uint16_t modelMatrix = 0;
-  bool clipped = false;
-  PixelRect scissor;
-  bool operator==(const DrawState&) const = default;
-};
-
 class PacketWriter {
  public:
   void Begin(PacketBatch& batch);

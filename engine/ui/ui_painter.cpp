@@ -44,7 +44,7 @@ bool MakeFrame(const UiNode& node, Frame& f) {
 // the target and, when clipped, its clip. A text's glyphs may overflow its
 // box, so its box is grown by its laid-out size first. World-space canvases
 // are not tested.
-bool MayShow(const UiNode& node, const Frame& f, int width, int height) {
+bool MayShow(const UiNode& node, const Frame& f, const Text* text, int width, int height) {
   if (node.canvas && !node.canvas->isScreenSpace()) return true;
   Vector2 c[4] = {f.At(0, 0), f.At(1, 0), f.At(0, 1), f.At(1, 1)};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -54,7 +54,7 @@ bool MayShow(const UiNode& node, const Frame& f, int width, int height) {
     y0 = std::min(y0, p.y);
     y1 = std::max(y1, p.y);
   }
-  if (auto* text = dynamic_cast<const Text*>(node.graphic)) {
+  if (text) {
     Rect r = text->gameObject().rectTransform()->rect();
     float kx = r.width > 0 ? f.right.Magnitude() / r.width : 1.f;
     float ky = r.height > 0 ? f.up.Magnitude() / r.height : 1.f;
@@ -252,14 +252,15 @@ void UiService::PaintOverlay(OverlayContext& context) {
     Frame f;
     if (!MakeFrame(node, f)) continue;
     if (node.graphic->uiKind() != UiKind::Graphic) continue;
+    auto* img = dynamic_cast<const Image*>(node.graphic);
+    auto* text = img ? nullptr : dynamic_cast<const Text*>(node.graphic);
     // Off the screen or outside its mask: nothing to draw (a long scrolled
     // list would otherwise fill the frame with hidden quads and glyphs).
-    if (!MayShow(node, f, context.width, context.height)) continue;
-    if (auto* img = dynamic_cast<const Image*>(node.graphic)) {
+    if (!MayShow(node, f, text, context.width, context.height)) continue;
+    if (img)
       painter.DrawImage(node, *img, f);
-    } else if (auto* text = dynamic_cast<const Text*>(node.graphic)) {
+    else if (text)
       painter.DrawText(node, *text, f);
-    }
     ++context.stats.uiItems;
   }
 }

@@ -12,15 +12,9 @@ using engine::Waveform;
 namespace {
 
 SoundPart Note(Waveform wave, float frequency, float start, float duration, float gain = 1) {
-  SoundPart p;
-  p.wave = wave;
-  p.frequency = frequency;
-  p.start = start;
-  p.duration = duration;
-  p.gain = gain;
-  p.envelope.attack = 0.008f;
-  p.envelope.release = duration * 0.4f;
-  return p;
+  // No glide (an end frequency of 0 holds the start one).
+  return engine::clip_recipes::Part(wave, frequency, 0, duration, start, gain,
+                                    {.attack = 0.008f, .release = duration * 0.4f});
 }
 
 // A rising chime of `notes` notes: more lines, more notes.
